@@ -1,0 +1,65 @@
+// The 80x25 PC text screen as plain data: cells, cursor and current attribute.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace lorvex::ansi {
+
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+
+// One screen cell: a code page 437 glyph and its PC text attribute.
+struct Cell {
+  std::uint8_t glyph = ' ';
+  std::uint8_t attribute = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+// The screen as a DOS console keeps it. Coordinates are 1-based (column, row);
+// at() clamps coordinates outside the screen to its edge.
+// Writing past column 80 wraps to the next row; a line feed or a wrap past
+// row 25 scrolls the screen up one row.
+class CellGrid {
+ public:
+  CellGrid();
+
+  const Cell& at(int column, int row) const;
+  Cell& at(int column, int row);
+
+  int cursorColumn() const { return cursorColumn_; }
+  int cursorRow() const { return cursorRow_; }
+  std::uint8_t attribute() const { return attribute_; }
+  void setAttribute(std::uint8_t attribute) { attribute_ = attribute; }
+
+  // Moves the cursor, clamped to the screen.
+  void moveTo(int column, int row);
+  // Puts a glyph at the cursor in the current attribute and advances it.
+  void put(std::uint8_t glyph);
+  // Blanks every cell in the current attribute; the cursor goes home.
+  void clear();
+  // Blanks from the cursor to column 80 of its row in the current attribute.
+  void clearToEndOfLine();
+  // Blanks the cells from one position through another, in reading order, in
+  // the current attribute; the cursor stays.
+  void blank(int fromColumn, int fromRow, int toColumn, int toRow);
+  void carriageReturn();
+  void lineFeed();
+  // Moves the cursor one column left, not past column 1; erases nothing.
+  void backspace();
+  void scrollUp();
+
+  // The glyphs of one row, 80 bytes.
+  std::string rowText(int row) const;
+
+  bool operator==(const CellGrid&) const = default;
+
+ private:
+  std::array<Cell, kColumns * kRows> cells_;
+  int cursorColumn_ = 1;
+  int cursorRow_ = 1;
+  std::uint8_t attribute_ = 0x07;
+};
+
+}  // namespace lorvex::ansi
