@@ -1,0 +1,173 @@
+// The virtual host: the PEX interface over two 80x25 cell grids, one per
+// side, with scripted keys and a virtual clock. Tests run the door in it and
+// assert what the sysop and the caller see.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ansi/cell_grid.h"
+#include "host/door_environment.h"
+#include "host/pex_api.h"
+#include "host/pex_startup.h"
+
+namespace lorvex {
+
+enum class KeyOrigin { kSysop, kCaller };
+
+struct ScriptedKey {
+  KeyOrigin origin;
+  int key;  // a character, or scan code x 256 for a sysop extended key
+};
+
+struct MenuCall {
+  int number;
+  std::string data;
+};
+
+class VirtualHost {
+ public:
+  // Makes a fresh temporary home and log directory; removes them at the end.
+  VirtualHost();
+  ~VirtualHost();
+  VirtualHost(const VirtualHost&) = delete;
+  VirtualHost& operator=(const VirtualHost&) = delete;
+
+  // The table a PEX is bound to.
+  const LorvexHostApi& api() const { return api_; }
+  // Runs a PEX main through the plug-in start-up, with this host's table.
+  int run(const PexMain& main, const std::vector<std::string>& arguments = {});
+  // The door's time and random numbers: the virtual clock and a seeded source.
+  DoorEnvironment& environment() { return environment_; }
+
+  // What each side sees.
+  const ansi::CellGrid& sysopScreen() const { return sides_[0]; }
+  const ansi::CellGrid& callerScreen() const { return sides_[1]; }
+  // The glyphs of cells column..column+length-1 of a row on a side.
+  std::string sysopText(int column, int row, int length) const;
+  std::string callerText(int column, int row, int length) const;
+
+  // The script. Text keys are queued byte by byte.
+  void sysopTypes(std::string_view keys);
+  void callerTypes(std::string_view keys);
+  void sysopExtendedKey(int scanCode);  // e.g. 0x24 for Alt-J: reaches the hook as 0x2400
+  void queue(ScriptedKey key) { script_.push_back(key); }
+  bool scriptEmpty() const { return script_.empty(); }
+  // Once the script is used up every wait answers as a hang-up would: ESC,
+  // no, an empty line. A door that keeps waiting after that is stopped.
+  bool scriptExhausted() const { return exhausted_; }
+
+  // Directories (ending in "/") and files.
+  std::filesystem::path homeDir() const { return home_; }
+  std::filesystem::path logDir() const { return logs_; }
+  void writeHomeFile(const std::string& name, std::string_view bytes) const;
+  std::string readHomeFile(const std::string& name) const;
+  std::string readLogFile(const std::string& name = "LORVEX.LOG") const;
+
+  // Host data.
+  LorvexUserRecord& user() { return user_; }
+  void setSysopName(std::string name);
+  void setItemText(int item, std::string text) { items_[item] = std::move(text); }
+  void setMemoryFree(std::uint32_t bytes) { memoryFree_ = bytes; }
+  std::uint16_t chatFlag() const { return chatFlag_; }
+  // Lines a paged listing shows before its more-prompt.
+  void setListPageLength(int lines) { listPageLength_ = lines; }
+
+  // Virtual time: milliseconds since the host started, and the wall clock.
+  std::uint64_t clockMs() const { return clockMs_; }
+  void setWallClock(std::time_t startTime) { wallStart_ = startTime; }
+  std::time_t wallClock() const;
+  void advance(std::uint64_t milliseconds) { clockMs_ += milliseconds; }
+  void setRandomSeed(unsigned seed);
+
+  // Records.
+  const std::vector<std::uint32_t>& delays() const { return delays_; }
+  const std::vector<MenuCall>& menuCalls() const { return menuCalls_; }
+  const std::vector<std::string>& hostLog() const { return hostLog_; }
+  const std::vector<std::string>& screenFilesShown() const { return screenFiles_; }
+  // "freeze" and "unfreeze", in order.
+  const std::vector<std::string>& timeEvents() const { return timeEvents_; }
+  int bells() const { return bells_; }
+  bool hookInstalled() const { return hook_ != nullptr; }
+  // The code given to the exit operation, or -1.
+  int exitCode() const { return exitCode_; }
+
+  // What a menu function does; by default it is only recorded, and 60 runs a
+  // PEX registered with registerPex.
+  void onMenuFunction(std::function<void(int number, const std::string& data)> action) {
+    menuAction_ = std::move(action);
+  }
+  void registerPex(const std::string& name, PexMain main) { pexes_[name] = std::move(main); }
+
+ private:
+  // The host operations, reached through api_.
+  struct Operations;
+  friend struct Operations;
+
+  void bindTable();
+  void makeDirectories();
+  void output(const std::function<void(ansi::CellGrid&)>& paint);
+  void printText(const char* text);
+  void putGlyph(std::uint8_t glyph);
+  ScriptedKey nextKey();
+  // The next key the door may see, or kNoKey once the script is used up;
+  // sysop extended keys in front go to the hook.
+  int readKey();
+  void deliverToHook(int key);
+  // A wait that found the script used up; after too many the host stops.
+  void hungUpWait();
+  void waitForEnter();
+  int pollKey();
+  int waitForKeys(const char* keys);
+  void inputLine(char* buffer, int maxLength, int mode);
+  bool askYesNo(bool defaultYes);
+  bool listLine();
+  void menuFunction(int number, const char* data);
+  int showScreenFile(const char* path);
+
+  LorvexHostApi api_{};
+  DoorEnvironment environment_;
+  ansi::CellGrid sides_[2];
+  bool localOn_ = true;
+  bool remoteOn_ = true;
+  std::uint8_t attribute_ = 0x07;
+  std::deque<ScriptedKey> script_;
+  bool exhausted_ = false;
+  int waitsAfterExhaustion_ = 0;
+  bool stopped_ = false;  // the door kept waiting on a used-up script
+  bool lastKeyRemote_ = false;
+  std::filesystem::path root_;
+  std::filesystem::path home_;
+  std::filesystem::path logs_;
+  std::string homeText_;
+  std::string logsText_;
+  std::string sysopName_ = "Hannah Sysop";
+  LorvexUserRecord user_{};
+  std::uint16_t chatFlag_ = 1;
+  std::map<int, std::string> items_;
+  std::uint32_t memoryFree_ = 524288;
+  int listPageLength_ = 23;
+  int listedLines_ = 0;
+  std::uint64_t clockMs_ = 0;
+  std::time_t wallStart_ = 0;
+  unsigned randomState_ = 1;
+  std::vector<std::uint32_t> delays_;
+  std::vector<MenuCall> menuCalls_;
+  std::vector<std::string> hostLog_;
+  std::vector<std::string> screenFiles_;
+  std::vector<std::string> timeEvents_;
+  int bells_ = 0;
+  LorvexKeyHook hook_ = nullptr;
+  void* hookContext_ = nullptr;
+  int exitCode_ = -1;
+  std::function<void(int, const std::string&)> menuAction_;
+  std::map<std::string, PexMain> pexes_;
+};
+
+}  // namespace lorvex

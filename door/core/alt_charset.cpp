@@ -1,0 +1,23 @@
+#include "door/core/alt_charset.h"
+
+#include <numeric>
+
+#include "door/core/door.h"
+
+namespace lorvex {
+
+void ToggleAltCharSet(Door& door) {
+  auto& map = door.chat.OutputCharMap;
+  std::iota(map.begin(), map.end(), std::uint8_t{0});
+  if (door.config.AltCharSetState != 0) {
+    door.config.AltCharSetState = 0;
+    return;
+  }
+  door.config.AltCharSetState = 1;
+  for (std::size_t k = 0; k < 26; ++k) {
+    map['A' + k] = static_cast<std::uint8_t>(door.config.AltUpperCase[k]);
+    map['a' + k] = static_cast<std::uint8_t>(door.config.AltLowerCase[k]);
+  }
+}
+
+}  // namespace lorvex

@@ -1,0 +1,13 @@
+// The main chat loop and its key table.
+#pragma once
+
+namespace lorvex {
+
+struct Door;
+
+// Reads and carries out keys until QuitFlag is set.
+void RunMainLoop(Door& door);
+// Ctrl-E: Eliza on or off, with the window routing that goes with it.
+void switchElizaMode(Door& door);
+
+}  // namespace lorvex

@@ -1,0 +1,20 @@
+// Small output steps shared by the chat screen's drawings.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace lorvex {
+
+class Host;
+struct Door;
+
+// Sends each byte as a glyph: a control byte in a name or a settings text
+// shows as its glyph and never clears the screen or waits for Enter.
+void putGlyphs(Host& host, std::string_view text);
+// HostSetColor, recorded as CurrentAttribute.
+void setAttribute(Door& door, std::uint8_t attribute);
+// Every full drawing ends in the chatter's LowerColor.
+void setBaseAttribute(Door& door);
+
+}  // namespace lorvex

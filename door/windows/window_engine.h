@@ -1,0 +1,57 @@
+// The window text engine: two chat windows and how typed characters land in them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "door/screen/chatter_def.h"
+
+namespace lorvex {
+
+struct Door;
+
+inline constexpr std::size_t kWordCapacity = 80;
+inline constexpr std::size_t kRowCapacity = 80;
+inline constexpr std::size_t kElizaInputCapacity = 300;
+inline constexpr int kScreenRows = 25;
+
+// One chat window. Rows are kept by screen row (1 to 25; index 0 unused).
+struct ChatWindow {
+  std::uint8_t CursorColumn = 1;
+  std::uint8_t CursorRow = 1;
+  std::string Word;  // at most kWordCapacity characters; WordLength is Word.size()
+  std::uint8_t FadeStep = 0;
+  std::uint8_t KeepRows = 0;
+  std::array<std::string, kScreenRows + 1> RowText;  // RowLength is RowText[row].size()
+};
+
+// Engine-wide state; the rectangles come from the current ChatterDef.
+struct WindowEngine {
+  std::array<ChatWindow, 2> Windows{};
+  std::uint8_t CurrentWindow = 0;
+  std::uint8_t LocalKeysWindow = 0;
+  std::uint8_t RemoteKeysWindow = 1;
+  std::uint8_t CurrentAttribute = 0x07;
+  bool Retyping = false;
+  std::string ElizaInput = " ";  // at most kElizaInputCapacity characters
+};
+
+// The current window's record and rectangle.
+ChatWindow& currentWindow(Door& door);
+const ChatterRect& currentRect(const Door& door);
+
+void ResetWindows(Door& door);
+void TypeChar(Door& door, std::uint8_t ch);
+void TypeSpace(Door& door);
+void TypeEnter(Door& door);
+void TypeBackspace(Door& door);
+void ClearWindow(Door& door);
+void SwitchWindows(Door& door);
+void PrintColored(Door& door, const std::string& text);
+void ScrollWindow(Door& door);
+void NextRow(Door& door);
+// HostGotoXY to the current window's cursor ("cursor back").
+void cursorBack(Door& door);
+
+}  // namespace lorvex
