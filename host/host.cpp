@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
-#include <utility>
 #include <vector>
 
 namespace lorvex {
