@@ -74,8 +74,9 @@ void releaseTables(Door& door) {
   door.abbrevs = AbbrevTable{};
 }
 
-// Start-up up to the drawn chat screen; false when the door must return at once.
-bool startUp(Door& door, const std::vector<std::string>& arguments) {
+}  // namespace
+
+bool StartUpDoor(Door& door, const std::vector<std::string>& arguments) {
   PrintColorCoded(door.host, "@X0FL@X07oading @X0FL@X07or@X0Fv@X07ex...");
   if (!LoadDoorConfig(door)) return false;
   ToggleAltCharSet(door);
@@ -107,8 +108,11 @@ bool startUp(Door& door, const std::vector<std::string>& arguments) {
   if (door.chat.ElizaMode) door.windows.LocalKeysWindow = 1;
   greet(door);
   door.host.HostInstallKeyHook(kSysopKeysHook, [&door](int key) { return SysopKeyHook(door, key); });
+  cursorBack(door);
   return true;
 }
+
+namespace {
 
 void logUnfinishedRow(Door& door) {
   const auto& window = currentWindow(door);
@@ -154,7 +158,9 @@ void showClosingBanner(Door& door) {
   door.host.HostClearToEol();
 }
 
-void shutDown(Door& door) {
+}  // namespace
+
+void ShutDownDoor(Door& door) {
   logUnfinishedRow(door);
   releaseTables(door);
   door.host.HostRemoveKeyHook(kSysopKeysHook);
@@ -163,14 +169,11 @@ void shutDown(Door& door) {
   door.host.HostUnfreezeTime();
 }
 
-}  // namespace
-
 int LorvexMain(Host& host, DoorEnvironment& environment, const std::vector<std::string>& arguments) {
   Door door(host, environment);
-  if (!startUp(door, arguments)) return 0;
-  cursorBack(door);
+  if (!StartUpDoor(door, arguments)) return 0;
   RunMainLoop(door);
-  shutDown(door);
+  ShutDownDoor(door);
   return 0;
 }
 

@@ -1,0 +1,63 @@
+#include "tests/door_core/door_fixture.h"
+
+#include "ansi/cp437.h"
+#include "door/core/door_entry.h"
+
+namespace lorvex::testing {
+
+using namespace ansi::literals;
+
+std::string iniText(const std::vector<std::string>& extraLines) {
+  std::string text = "; test settings\r\nNumChatters = 1\r\nCTRL-E_Eliza = 1\r\n";
+  for (int palette = 0; palette < 8; ++palette)
+    for (int step = 0; step < 4; ++step)
+      text += "FadeColor[" + std::to_string(palette) + "][" + std::to_string(step) + "] = " +
+              std::to_string((8 + palette + step) % 16) + "\r\n";
+  for (const auto& line : extraLines) text += line + "\r\n";
+  return text;
+}
+
+std::string chatterText(const std::string& description) {
+  const std::vector<std::string> lines = {
+      "≡ [ZEK]'s Lorvex 2.1 Chatter definition file ≡"_cp437,
+      "2", "2", "40", "10", "2", "13", "40", "21",
+      "15", "7", "14", "8", "13",
+      "70", "1", "15", "135",
+      description,
+      "45", "2", "45", "13",
+      "@X09[@X0B~s@X09]", "@X09[@X0B~u@X09]",
+      "0", "0"};
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+DoorFixture::DoorFixture() = default;
+
+void DoorFixture::writeHome(const std::vector<std::string>& extraIniLines) {
+  host_.writeHomeFile("LORVEX.INI", iniText(extraIniLines));
+  host_.writeHomeFile("LORVEX1.CFG", chatterText());
+  host_.writeHomeFile("LORVEX1.ANS", "\x1b[2J\x1b[1;1H\x1b[0;36mTest picture\x1a");
+}
+
+int DoorFixture::runDoor(const std::vector<std::string>& arguments) {
+  return host_.run(
+      [this](Host& host, const std::vector<std::string>& args) {
+        return LorvexMain(host, host_.environment(), args);
+      },
+      arguments);
+}
+
+void DoorFixture::withDoor(const std::vector<std::string>& arguments, const std::function<void(Door&)>& body) {
+  host_.run(
+      [this, &body](Host& host, const std::vector<std::string>& args) {
+        Door door(host, host_.environment());
+        if (!StartUpDoor(door, args)) return 1;
+        body(door);
+        ShutDownDoor(door);
+        return 0;
+      },
+      arguments);
+}
+
+}  // namespace lorvex::testing
