@@ -1,0 +1,64 @@
+// The clock editor: on or off, position and the two colours.
+#include "editor/console/key_decoder.h"
+#include "editor/field_editors.h"
+#include "editor/preview.h"
+
+namespace lorvex::editor {
+namespace {
+
+constexpr int kLastRow = 23;
+// "22 04" starting at column 76 ends in column 80.
+constexpr int kLastClockColumn = 76;
+
+// Choosing the position turns the clock on.
+void clockPosition(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile& chatter) {
+  if (chatter.ClockColumn == 0) chatter.ClockColumn = 1;
+  for (;;) {
+    unit.console().copyCells(background);
+    WriteMoveHint(unit);
+    unit.WriteAt(chatter.ClockColumn, chatter.ClockRow, chatter.ClockColor, "22 04");
+    unit.WriteAt(chatter.ClockColumn + 2, chatter.ClockRow, chatter.ColonColor, ":");
+    const std::uint8_t key = unit.ReadRawKey();
+    if (key == kKeyEnter) return;
+    if (key != 0) continue;
+    switch (unit.ReadRawKey()) {
+      case kScanUp:
+        if (chatter.ClockRow > 1) --chatter.ClockRow;
+        break;
+      case kScanDown:
+        if (chatter.ClockRow < kLastRow) ++chatter.ClockRow;
+        break;
+      case kScanLeft:
+        if (chatter.ClockColumn > 1) --chatter.ClockColumn;
+        break;
+      case kScanRight:
+        if (chatter.ClockColumn < kLastClockColumn) ++chatter.ClockColumn;
+        break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+void ClockEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile& chatter) {
+  Console& console = unit.console();
+  for (;;) {
+    console.copyCells(background);
+    DrawPreview(unit, chatter);
+    console.moveTo(1, 24);
+    unit.WriteColored(
+        "@X1E        N@X17o Clock   @X1EP@X17osition   @X1ED@X17igits Color   @X1EC@X17olumn Color    ");
+    unit.WriteColored("@X1BENTER@X17 Done        ");
+    switch (readMenuKey(unit)) {
+      case 'D': ColorPicker(unit, chatter, &ChatterFile::ClockColor, PickerRows::kSixteen); break;
+      case 'C': ColorPicker(unit, chatter, &ChatterFile::ColonColor, PickerRows::kSixteen); break;
+      case 'P': clockPosition(unit, background, chatter); break;
+      case 'N': chatter.ClockColumn = 0; break;
+      case kKeyEnter: return;
+      default: break;
+    }
+  }
+}
+
+}  // namespace lorvex::editor

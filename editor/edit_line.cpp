@@ -1,0 +1,98 @@
+// EditLine: the one-line text editor on the console stream.
+#include <string>
+
+#include "editor/console/key_decoder.h"
+#include "editor/screen_unit.h"
+
+namespace lorvex::editor {
+namespace {
+
+constexpr std::uint8_t kFillerGlyph = 0xB1;  // '▒'
+
+struct LineState {
+  std::string text;
+  std::size_t cursor = 0;
+  bool insert = true;
+  bool untouched = true;
+};
+
+// The cursor keys; the flag tells whether the key was one of them.
+bool moveCursor(LineState& line, std::uint8_t scan) {
+  switch (scan) {
+    case kScanLeft:
+      if (line.cursor > 0) --line.cursor;
+      break;
+    case kScanRight:
+      if (line.cursor < line.text.size()) ++line.cursor;
+      break;
+    case kScanHome: line.cursor = 0; break;
+    case kScanEnd: line.cursor = line.text.size(); break;
+    default: return false;
+  }
+  line.untouched = false;
+  return true;
+}
+
+// Ins and Del leave the untouched flag as it is.
+void extendedKey(ScreenUnit& unit, LineState& line, std::uint8_t scan) {
+  if (moveCursor(line, scan)) return;
+  if (scan == kScanIns) {
+    line.insert = !line.insert;
+    unit.SetCursorShape(line.insert ? kCursorNormal : kCursorBlock);
+  } else if (scan == kScanDel && line.cursor < line.text.size()) {
+    line.text.erase(line.cursor, 1);
+  }
+}
+
+// Typing over an untouched text replaces it; at the limit a character is dropped.
+void typeCharacter(LineState& line, char c, std::size_t limit) {
+  if (line.untouched) {
+    line.untouched = false;
+    line.text.clear();
+    line.cursor = 0;
+  }
+  if (line.text.size() >= limit) return;
+  if (line.insert) {
+    line.text.insert(line.cursor, 1, c);
+  } else if (line.cursor == line.text.size()) {
+    line.text.push_back(c);
+  } else {
+    line.text[line.cursor] = c;
+  }
+  ++line.cursor;
+}
+
+}  // namespace
+
+// Control characters never enter the text: a line feed or a Ctrl-Z would
+// break the one-value-a-line chatter file.
+int ScreenUnit::EditLine(int column, int row, std::string& text, std::uint8_t limit, std::uint8_t textAttribute,
+                         std::uint8_t untouchedAttribute, std::uint8_t fillerAttribute, std::size_t capacity) {
+  LineState line{text, text.size()};
+  SetCursorShape(kCursorNormal);
+  for (;;) {
+    console_.setAttribute(line.untouched ? untouchedAttribute : textAttribute);
+    console_.moveTo(column, row);
+    console_.write(line.text);
+    console_.setAttribute(fillerAttribute);
+    for (int k = static_cast<int>(limit) - static_cast<int>(line.text.size()) + 1; k > 0; --k) {
+      console_.write(kFillerGlyph);
+    }
+    console_.moveTo(column + static_cast<int>(line.cursor), row);
+    const std::uint8_t key = ReadRawKey();
+    if (key == 0) {
+      extendedKey(*this, line, ReadRawKey());
+    } else if (key == kKeyBackspace) {
+      if (line.cursor > 0) line.text.erase(--line.cursor, 1);
+    } else if (key == kKeyEnter) {
+      text = line.text.substr(0, capacity);
+      return 0;
+    } else if (key == kKeyEscape) {
+      return 1;
+    } else if (key >= 0x20) {
+      typeCharacter(line, static_cast<char>(key), limit);
+    }
+  }
+}
+
+}  // namespace lorvex::editor
