@@ -1,0 +1,34 @@
+#include "door/eliza/eliza_macros.h"
+
+#include "door/core/door.h"
+
+namespace lorvex {
+namespace {
+
+constexpr int kItemFirst = 11;
+constexpr int kItemSecond = 12;
+
+template <std::size_t N>
+std::string field(const char (&text)[N]) {
+  return userField(text, N);
+}
+
+}  // namespace
+
+std::string elizaMacroText(Door& door, char letter) {
+  const LorvexUserRecord& user = door.host.HostUser();
+  switch (letter) {
+    case 'n': return field(user.Name);
+    case 'a': return field(user.Alias);
+    case 'p': return field(user.Phone);
+    case 'y': return field(user.City);
+    case 's': return field(user.State);
+    case 'c': return field(user.Country);
+    case '#': return field(user.DataPhone);
+    case 'f': return door.host.HostItemText(kItemFirst);
+    case 'v': return door.host.HostItemText(kItemSecond);
+    default: return {};
+  }
+}
+
+}  // namespace lorvex
