@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"TabIsFourSpaces", {}, sysop("a\tb"), sysopWindowShows("a    b")},
         KeyCase{"IgnoredControlCodes", {}, sysop("\x02\x03\x04\x0a\x0b\x0e\x15\x16\x19\x1a\x1c\x1f" "a"),
                 sysopWindowShows("a ")}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeyCase>& keyInfo) { return std::string(keyInfo.param.name); });
 
 }  // namespace
 }  // namespace lorvex::testing
