@@ -57,6 +57,7 @@ struct VirtualHost::Operations {
   static void HostPutChar(void* host, std::uint8_t ch) {
     auto& self = of(host);
     if (self.stopped_) return;
+    self.charsPut_.push_back(static_cast<char>(ch));
     if (ch == 7) {
       ++self.bells_;
       return;
@@ -66,7 +67,10 @@ struct VirtualHost::Operations {
   static void HostPrint(void* host, const char* text) {
     if (!of(host).stopped_ && text != nullptr) of(host).printText(text);
   }
-  static void HostSetColor(void* host, std::uint8_t attribute) { of(host).attribute_ = attribute; }
+  static void HostSetColor(void* host, std::uint8_t attribute) {
+    of(host).attribute_ = attribute;
+    of(host).colorsSet_.push_back(attribute);
+  }
   static void HostGotoXY(void* host, int column, int row) {
     of(host).output([&](ansi::CellGrid& grid) { grid.moveTo(column, row); });
   }

@@ -88,6 +88,10 @@ class VirtualHost {
 
   // Records.
   const std::vector<std::uint32_t>& delays() const { return delays_; }
+  // Every attribute given to HostSetColor and every byte given to HostPutChar,
+  // in order: what the door sent, even where later output covered it.
+  const std::vector<std::uint8_t>& colorsSet() const { return colorsSet_; }
+  const std::string& charsPut() const { return charsPut_; }
   const std::vector<MenuCall>& menuCalls() const { return menuCalls_; }
   const std::vector<std::string>& hostLog() const { return hostLog_; }
   const std::vector<std::string>& screenFilesShown() const { return screenFiles_; }
@@ -158,6 +162,8 @@ class VirtualHost {
   std::time_t wallStart_ = 0;
   unsigned randomState_ = 1;
   std::vector<std::uint32_t> delays_;
+  std::vector<std::uint8_t> colorsSet_;
+  std::string charsPut_;
   std::vector<MenuCall> menuCalls_;
   std::vector<std::string> hostLog_;
   std::vector<std::string> screenFiles_;

@@ -11,6 +11,10 @@ enum class ColorModeKind : std::uint8_t { kNormal = 0, kFreakOut = 1, kFade = 2,
 
 // Sets the attribute for the typed character ch in the current colour mode
 // (MaftFade also shows its animation unless Retyping); updates CurrentAttribute.
+// Any other ColorMode changes nothing.
 void SetCharColor(Door& door, std::uint8_t ch);
+
+// HostSetColor(attribute), recorded as the engine's CurrentAttribute.
+void useAttribute(Door& door, std::uint8_t attribute);
 
 }  // namespace lorvex

@@ -15,6 +15,7 @@ inline constexpr std::size_t kWordCapacity = 80;
 inline constexpr std::size_t kRowCapacity = 80;
 inline constexpr std::size_t kElizaInputCapacity = 300;
 inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
 
 // One chat window. Rows are kept by screen row (1 to 25; index 0 unused).
 struct ChatWindow {
@@ -37,19 +38,38 @@ struct WindowEngine {
   std::string ElizaInput = " ";  // at most kElizaInputCapacity characters
 };
 
-// The current window's record and rectangle.
+// The current window's record.
 ChatWindow& currentWindow(Door& door);
-const ChatterRect& currentRect(const Door& door);
+// The rectangle the engine works in for window 0 or 1: the chatter's, held
+// to what its buffers can take (rows 1 to 25, Top <= Bottom, Left 1 to 80,
+// Left <= Right and at most 79 columns per row), so that a bad chatter file
+// can never make it index past a row or loop. Drawing past the screen is the
+// host's to clip.
+ChatterRect windowRect(const Door& door, int window);
+ChatterRect currentRect(const Door& door);
+// Rows kept at the top by a scroll of a window Bottom - Top = height, from the
+// KeepLines setting: at least one row is always freed.
+std::uint8_t keepRowsFor(int height, int keepLines);
 
+// Both windows empty with their cursors at the top-left corner; ElizaInput " ".
 void ResetWindows(Door& door);
+// Places one printable character (33 to 255), breaking the row first when full.
 void TypeChar(Door& door, std::uint8_t ch);
+// Ends the word (expanding an abbreviation) and places a space in RestColor.
 void TypeSpace(Door& door);
+// Ends the word and the row; refreshes the clock; lets Eliza answer the caller.
 void TypeEnter(Door& door);
+// Removes the last character, or moves to the end of the row above.
 void TypeBackspace(Door& door);
+// Ctrl-W: blanks the current window as far as its rows held text.
 void ClearWindow(Door& door);
+// Ctrl-S: swaps the windows the two keyboards type into.
 void SwitchWindows(Door& door);
+// Prints a kept text at the host cursor, coloured and mapped character by character.
 void PrintColored(Door& door, const std::string& text);
+// Moves the last KeepRows rows of the current window to its top.
 void ScrollWindow(Door& door);
+// Logs the row the cursor leaves and moves to the start of the next one.
 void NextRow(Door& door);
 // HostGotoXY to the current window's cursor ("cursor back").
 void cursorBack(Door& door);
