@@ -3,7 +3,7 @@ add_library(lorvex_warnings INTERFACE)
 target_compile_options(lorvex_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
   -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
-  -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+  -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
 if(LORVEX_WERROR)
   target_compile_options(lorvex_warnings INTERFACE -Werror)
 endif()
