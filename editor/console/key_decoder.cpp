@@ -85,6 +85,10 @@ void KeyDecoder::timeout() {
 }
 
 void KeyDecoder::feedByte(unsigned char byte) {
+  if (discarding_) {
+    discarding_ = !isFinal(byte);
+    return;
+  }
   if (!pending_.empty()) {
     pending_.push_back(static_cast<char>(byte));
     decodePending();
@@ -135,7 +139,10 @@ void KeyDecoder::finishEscape() {
   if (pending_.size() < 3) return;
   const unsigned char last = static_cast<unsigned char>(pending_.back());
   if (second == '[' && !isFinal(last)) {
-    if (pending_.size() > kMaxSequence) pending_.clear();
+    if (pending_.size() > kMaxSequence) {
+      pending_.clear();
+      discarding_ = true;  // up to and with the final byte of the sequence
+    }
     return;
   }
   const std::string_view body = std::string_view(pending_).substr(2, pending_.size() - 3);

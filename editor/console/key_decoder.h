@@ -49,6 +49,7 @@ class KeyDecoder {
   std::string pending_;
   std::deque<std::uint8_t> keys_;
   bool afterCarriageReturn_ = false;
+  bool discarding_ = false;
 };
 
 }  // namespace lorvex::editor

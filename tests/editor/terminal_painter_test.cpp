@@ -1,0 +1,54 @@
+#include "editor/console/terminal_painter.h"
+
+#include <gtest/gtest.h>
+
+namespace lorvex::editor {
+namespace {
+
+TEST(TerminalPainter, FirstFrameClearsAndSendsEveryCellInUtf8) {
+  ansi::CellGrid grid;
+  grid.at(1, 1) = {0xC9, 0x1E};
+  grid.at(2, 1) = {0x1B, 0x07};
+  TerminalPainter painter;
+  const std::string out = painter.paint(grid, kCursorHidden);
+  EXPECT_EQ(0U, out.find("\x1b[?25l\x1b[0m\x1b[2J\x1b[1;1H\x1b[0;93;44m\xE2\x95\x94\x1b[0;37;40m\xE2\x86\x90 "));
+  EXPECT_EQ(std::string::npos, out.find("\x1b[?25h"));
+}
+
+TEST(TerminalPainter, LaterFramesSendOnlyWhatChanged) {
+  ansi::CellGrid grid;
+  TerminalPainter painter;
+  painter.paint(grid, kCursorHidden);
+  grid.at(40, 10) = {'Z', 0x4F};
+  grid.at(41, 10) = {'z', 0x4F};
+  grid.moveTo(3, 25);
+  EXPECT_EQ("\x1b[?25l\x1b[10;40H\x1b[0;97;41mZz\x1b[25;3H\x1b[?25h\x1b[4 q", painter.paint(grid, kCursorNormal));
+  EXPECT_EQ("\x1b[?25l\x1b[25;3H\x1b[?25h\x1b[2 q", painter.paint(grid, kCursorBlock));
+}
+
+TEST(TerminalPainter, PositionsAfreshAfterColumn80) {
+  ansi::CellGrid grid;
+  TerminalPainter painter;
+  painter.paint(grid, kCursorHidden);
+  grid.at(80, 3) = {'a', 0x07};
+  grid.at(1, 4) = {'b', 0x07};
+  grid.moveTo(1, 1);
+  EXPECT_EQ("\x1b[?25l\x1b[3;80Ha\x1b[4;1Hb\x1b[1;1H", painter.paint(grid, kCursorHidden));
+}
+
+struct SgrCase {
+  std::uint8_t attribute;
+  std::string sgr;
+};
+
+class SgrTest : public ::testing::TestWithParam<SgrCase> {};
+
+TEST_P(SgrTest, MapsPcColoursToAnsi) { EXPECT_EQ(GetParam().sgr, sgrOfAttribute(GetParam().attribute)); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SgrTest,
+                         ::testing::Values(SgrCase{0x07, "\x1b[0;37;40m"}, SgrCase{0x1E, "\x1b[0;93;44m"},
+                                           SgrCase{0x87, "\x1b[0;37;40;5m"}, SgrCase{0x4F, "\x1b[0;97;41m"},
+                                           SgrCase{0x61, "\x1b[0;34;43m"}, SgrCase{0x08, "\x1b[0;90;40m"}));
+
+}  // namespace
+}  // namespace lorvex::editor
