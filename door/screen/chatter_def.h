@@ -16,6 +16,7 @@ struct ChatterRect {
   std::uint8_t Top = 0;
   std::uint8_t Right = 0;
   std::uint8_t Bottom = 0;
+  bool operator==(const ChatterRect&) const = default;
 };
 
 // Index 0 of each pair is the sysop's side, index 1 the caller's. The door
@@ -36,6 +37,7 @@ struct ChatterDef {
   std::array<std::uint8_t, 2> NameRow{};
   std::array<std::string, 2> NameTemplate;  // at most 79 characters each
   std::array<std::uint8_t, 2> NameAlign{};
+  bool operator==(const ChatterDef&) const = default;
 };
 
 inline constexpr std::size_t kDoorTemplateLength = 79;

@@ -5,8 +5,10 @@ namespace lorvex {
 
 struct Door;
 
+// Row 24 of both sides; the caller's row only with alsoCaller. Ends in LowerColor.
 void DrawStatusLine(Door& door, bool alsoCaller);
-// Rewrites line 1's minute figure at column 43 for the sysop only (TypeEnter).
+// Rewrites line 1's minute figure at column 43 for the sysop only (TypeEnter),
+// while line 1 is shown and the chatter has a clock.
 void refreshStatusMinutes(Door& door);
 
 }  // namespace lorvex

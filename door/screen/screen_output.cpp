@@ -1,0 +1,18 @@
+#include "door/screen/screen_output.h"
+
+#include "door/core/door.h"
+
+namespace lorvex {
+
+void putGlyphs(Host& host, std::string_view text) {
+  for (const char c : text) host.HostPutChar(static_cast<std::uint8_t>(c));
+}
+
+void setAttribute(Door& door, std::uint8_t attribute) {
+  door.host.HostSetColor(attribute);
+  door.windows.CurrentAttribute = attribute;
+}
+
+void setBaseAttribute(Door& door) { setAttribute(door, door.chatter.LowerColor); }
+
+}  // namespace lorvex

@@ -1,0 +1,199 @@
+// The door's reader of chatter definition files.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ansi/cp437.h"
+#include "door/screen/chatter_def.h"
+#include "tests/screen/screen_fixture.h"
+
+namespace lorvex {
+
+// Failure messages show the fields.
+void PrintTo(const ChatterDef& d, std::ostream* out) {
+  *out << "version " << int{d.FileVersion};
+  for (const ChatterRect& w : d.Window) {
+    *out << " window " << int{w.Left} << "," << int{w.Top} << "," << int{w.Right} << "," << int{w.Bottom};
+  }
+  *out << " colours " << int{d.UpperColor} << "," << int{d.LowerColor} << "," << int{d.DigitsColor} << ","
+       << int{d.PunctColor} << "," << int{d.RestColor} << " clock " << int{d.ClockColumn} << ","
+       << int{d.ClockRow} << "," << int{d.ClockColor} << "," << int{d.ColonColor};
+  for (std::size_t i = 0; i < 2; ++i) {
+    *out << " name " << int{d.NameColumn[i]} << "," << int{d.NameRow[i]} << ",\"" << d.NameTemplate[i] << "\","
+         << int{d.NameAlign[i]};
+  }
+}
+
+namespace testing {
+namespace {
+
+using namespace ansi::literals;
+
+const std::string kHeader21 = "≡ [ZEK]'s Lorvex 2.1 Chatter definition file ≡"_cp437;
+const std::string kHeader20 = "≡ [ZEK]'s Lorvex 2.0 Chatter definition file ≡"_cp437;
+
+std::string join(const std::vector<std::string>& lines, std::string_view end = "\r\n") {
+  std::string text;
+  for (const auto& line : lines) text += line + std::string(end);
+  return text;
+}
+
+// The 27 lines of a chatter as the editor writes them.
+std::vector<std::string> editorLines(const std::string& header = kHeader21) {
+  return {header, "3",  "2",  "50", "8",          "3", "12", "50", "18", "15", "7",   "14", "8", "13",
+          "70",   "1",  "15", "135", "My chatter", "40", "1", "41", "2",  "@X09[@X0B~s@X09]",
+          "@X09[@X0B~u@X09]", "1", "2"};
+}
+
+// What the lines above hold.
+ChatterDef editorValues() {
+  ChatterDef def;
+  def.FileVersion = 21;
+  def.Window[0] = {3, 2, 50, 8};
+  def.Window[1] = {3, 12, 50, 18};
+  def.UpperColor = 15;
+  def.LowerColor = 7;
+  def.DigitsColor = 14;
+  def.PunctColor = 8;
+  def.RestColor = 13;
+  def.ClockColumn = 70;
+  def.ClockRow = 1;
+  def.ClockColor = 15;
+  def.ColonColor = 135;
+  def.NameColumn = {40, 41};
+  def.NameRow = {1, 2};
+  def.NameTemplate = {"@X09[@X0B~s@X09]", "@X09[@X0B~u@X09]"};
+  def.NameAlign = {1, 2};
+  return def;
+}
+
+// The chatter loaded before: its name fields show what a read leaves alone.
+ChatterDef previousChatter() {
+  ChatterDef def;
+  def.NameColumn = {9, 10};
+  def.NameRow = {7, 8};
+  def.NameTemplate = {"old sysop", "old caller"};
+  def.NameAlign = {2, 1};
+  return def;
+}
+
+std::vector<std::string> with(std::vector<std::string> lines, std::size_t lineNumber, std::string text) {
+  lines[lineNumber - 1] = std::move(text);
+  return lines;
+}
+
+ChatterDef changed(ChatterDef def, const std::function<void(ChatterDef&)>& change) {
+  change(def);
+  return def;
+}
+
+ChatterDef read(const std::string& file) {
+  ChatterDef def = previousChatter();
+  std::istringstream in(file);
+  readChatterDef(in, def);
+  return def;
+}
+
+struct ReaderCase {
+  const char* name;
+  std::string file;
+  ChatterDef expected;
+};
+
+std::vector<ReaderCase> readerCases() {
+  const std::string longTemplate(200, 'T');
+  const std::vector<std::string> lines = editorLines();
+  return {
+      {"editor file with CR LF", join(lines), editorValues()},
+      {"lone LF line ends", join(lines, "\n"), editorValues()},
+      {"version 20: no names, the others kept", join(editorLines(kHeader20)),
+       changed(editorValues(),
+               [](ChatterDef& d) {
+                 d.FileVersion = 20;
+                 d.NameColumn = {0, 10};
+                 d.NameRow = {7, 8};
+                 d.NameTemplate = {"old sysop", "old caller"};
+                 d.NameAlign = {2, 1};
+               })},
+      {"numbers keep their low 8 bits",
+       join(with(with(with(with(with(with(lines, 2, "256"), 3, "-1"), 4, "  +42 apples"), 5, "x9"), 10, "300"),
+                 11, "99999999999999999999")),
+       changed(editorValues(),
+               [](ChatterDef& d) {
+                 d.Window[0] = {0, 255, 42, 0};
+                 d.UpperColor = 44;
+                 d.LowerColor = 255;
+               })},
+      {"long lines never spill",
+       join(with(with(with(lines, 19, std::string(10u << 20, 'D')), 24, longTemplate), 2, "7" + std::string(1u << 20, 'x'))),
+       changed(editorValues(),
+               [&](ChatterDef& d) {
+                 d.Window[0].Left = 7;
+                 d.NameTemplate[0] = longTemplate.substr(0, 79);
+               })},
+      {"a short file reads 0 and empty text", join({kHeader21, "3", "2", "50"}),
+       changed(ChatterDef{}, [](ChatterDef& d) {
+         d.FileVersion = 21;
+         d.Window[0] = {3, 2, 50, 0};
+       })},
+      {"an empty file is version 0: names off, others kept", "",
+       changed(previousChatter(), [](ChatterDef& d) { d.NameColumn[0] = 0; })},
+      {"a header shorter than 20 characters is version 0", join(with(lines, 1, "≡ Lorvex 2.1 ≡"_cp437)),
+       changed(editorValues(),
+               [](ChatterDef& d) {
+                 d.FileVersion = 0;
+                 d.NameColumn = {0, 10};
+                 d.NameRow = {7, 8};
+                 d.NameTemplate = {"old sysop", "old caller"};
+                 d.NameAlign = {2, 1};
+               })},
+  };
+}
+
+TEST(ChatterReader, ReadsEachFileAsTheDoorDoes) {
+  for (const ReaderCase& c : readerCases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(read(c.file), c.expected);
+  }
+}
+
+TEST(ChatterReader, RandomBytesStayInsideTheTemplates) {
+  std::mt19937 random(4711);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<std::size_t> length(0, 4096);
+  for (int round = 0; round < 300; ++round) {
+    std::string file(length(random), '\0');
+    for (char& c : file) c = static_cast<char>(byte(random) < 16 ? '\n' : byte(random));
+    const ChatterDef def = read(kHeader21 + "\r\n" + file);
+    EXPECT_LE(def.NameTemplate[0].size(), kDoorTemplateLength);
+    EXPECT_LE(def.NameTemplate[1].size(), kDoorTemplateLength);
+    EXPECT_EQ(def.NameTemplate[0].find_first_of("\r\n"), std::string::npos);
+  }
+}
+
+class LoadChatterDefTest : public ScreenTest {};
+
+TEST_F(LoadChatterDefTest, ReadsTheNumberedFileFromLorvexPath) {
+  host_.writeHomeFile("LORVEX7.CFG", join(editorLines()));
+  inDoor([](Door& door) {
+    EXPECT_TRUE(LoadChatterDef(door, 7));
+    EXPECT_EQ(door.chatter, editorValues());
+  });
+}
+
+TEST_F(LoadChatterDefTest, AMissingFileLeavesTheChatterAsItWas) {
+  inDoor([](Door& door) {
+    const ChatterDef before = door.chatter;
+    EXPECT_FALSE(LoadChatterDef(door, 8));
+    EXPECT_EQ(door.chatter, before);
+  });
+}
+
+}  // namespace
+}  // namespace testing
+}  // namespace lorvex
