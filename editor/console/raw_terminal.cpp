@@ -41,10 +41,14 @@ void restoreHandlers() {
   for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &saved.previous[i], nullptr);
 }
 
+// Below the 25 rows of the picture, so the shell's next words stand clear of it.
+constexpr char kBelowThePicture[] = "\x1b[25;1H\r\n";
+
 // Restore, put back the handler that was there before us, and raise again.
 void onSignal(int signal) {
   const int savedErrno = errno;
   restoreTerminal();
+  [[maybe_unused]] const ssize_t written = ::write(saved.outputFd, kBelowThePicture, sizeof kBelowThePicture - 1);
   restoreHandlers();
   ::raise(signal);
   errno = savedErrno;

@@ -9,6 +9,7 @@ namespace lorvex::editor {
 struct TerminalSize {
   int columns = 0;
   int rows = 0;
+  bool operator==(const TerminalSize&) const = default;
 };
 
 // The size of the terminal on fd; empty when fd is no terminal.

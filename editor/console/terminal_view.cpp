@@ -7,6 +7,9 @@
 namespace lorvex::editor {
 
 void TerminalView::show(const ansi::CellGrid& screen, std::uint16_t cursorShape) {
+  const std::optional<TerminalSize> size = terminalSize(fd_);
+  if (size != size_) painter_ = TerminalPainter{};
+  size_ = size;
   writeAll(fd_, painter_.paint(screen, cursorShape));
 }
 
