@@ -81,8 +81,9 @@ std::string configText(const char (&field)[N]) {
 // On failure it has shown its message and waited for Enter: the door returns.
 bool LoadDoorConfig(Door& door);
 
-// Fills a zeroed DoorConfig from the INI file at iniPath; false when a required
-// key is missing (its message already printed).
+// Fills DoorConfig, zeroed first, from the INI file at iniPath with the host's
+// HostReadIniKey, key by key in their fixed order; false when a required key is
+// missing (its message already printed, later keys not read).
 bool ParseIni(Host& host, const std::string& iniPath, DoorConfig& config);
 
 }  // namespace lorvex
