@@ -19,7 +19,8 @@ inline constexpr std::string_view kAbbrevEndMark = "\xF0LAST LINE\xF0";
 
 // Fills table (cleared first) from the text of an abbreviation file. Lines
 // longer than 40 characters are cut; a last abbreviation without its
-// expansion line is dropped. Never throws but std::bad_alloc.
+// expansion line is dropped. Throws only std::bad_alloc and what the
+// stream's buffer throws when it cannot read.
 void readAbbreviations(std::istream& in, AbbrevTable& table);
 
 // The file's bytes for a table: every pair in order, then the end mark, each

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <exception>
 #include <new>
 
 #include "door/abbrev/abbreviation_file.h"
@@ -60,6 +61,10 @@ void LoadAbbreviations(Door& door) {
     readAbbreviations(file, door.abbrevs);
   } catch (const std::bad_alloc&) {
     // The pairs read before memory ran out are kept; the chat goes on.
+  } catch (const std::exception&) {
+    // A file that opens but cannot be read (a directory, a disk error) is
+    // taken as a missing one.
+    door.abbrevs = AbbrevTable{};
   }
 }
 

@@ -1,6 +1,7 @@
 #include "door/eliza/eliza_file.h"
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <new>
 #include <optional>
@@ -123,6 +124,17 @@ std::string elizaFilePath(const Door& door) {
   return door.lorvexPath() + "LORVEX.EL" + std::to_string(door.chat.ElizaFileNumber);
 }
 
+namespace {
+
+// Without its keyword file an Eliza chat becomes an ordinary chat.
+void withoutKeywordFile(Door& door) {
+  door.eliza = ElizaTables{};
+  door.chat.ElizaMode = false;
+  door.chat.SpeakerName[0] = "Sysop";
+}
+
+}  // namespace
+
 void loadElizaTables(Door& door, std::istream& in) {
   try {
     readElizaTables(in, door.eliza);
@@ -130,18 +142,15 @@ void loadElizaTables(Door& door, std::istream& in) {
     door.eliza = ElizaTables{};
     door.host.HostPrint("Out of memory loading Eliza keywords. [ENTER]\t");
     door.host.HostExit(kOutOfMemoryExit);
+  } catch (const std::exception&) {
+    // A file that opens but cannot be read (a directory, a disk error).
+    withoutKeywordFile(door);
   }
 }
 
 void LoadElizaFile(Door& door) {
-  door.eliza = ElizaTables{};
   std::ifstream file(elizaFilePath(door), std::ios::binary);
-  if (!file) {
-    // Without its keyword file an Eliza chat becomes an ordinary chat.
-    door.chat.ElizaMode = false;
-    door.chat.SpeakerName[0] = "Sysop";
-    return;
-  }
+  if (!file) return withoutKeywordFile(door);
   loadElizaTables(door, file);
 }
 

@@ -18,7 +18,8 @@ inline constexpr std::size_t kKeywordLength = 39;
 inline constexpr std::size_t kReplyLength = 238;  // before the appended "|"
 
 // Fills tables (which it clears first) from the text of a keyword file. Never
-// writes past a capacity; may throw std::bad_alloc and nothing else.
+// writes past a capacity; throws only std::bad_alloc and what the stream's
+// buffer throws when it cannot read.
 void readElizaTables(std::istream& in, ElizaTables& tables);
 
 // The section marker at the start of a line: "───═══" in code page 437.
@@ -31,7 +32,8 @@ namespace lorvex {
 struct Door;
 
 // LoadElizaFile after the file is open: fills door.eliza from in; when memory
-// runs out it frees the tables, says so and ends the door.
+// runs out it frees the tables, says so and ends the door; a file that cannot
+// be read is taken as a missing one.
 void loadElizaTables(Door& door, std::istream& in);
 
 // "%sLORVEX.EL%d" with LorvexPath and ElizaFileNumber.

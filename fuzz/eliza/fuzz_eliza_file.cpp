@@ -1,0 +1,34 @@
+// Random keyword files: the tables must stay within their capacities and
+// every stored reply must end with the Enter the loader appends.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "door/eliza/eliza_file.h"
+
+namespace {
+
+bool withinCapacities(const lorvex::ElizaTables& tables) {
+  using namespace lorvex;
+  if (tables.FarewellKeyword.size() > kFirstLinesRoom + 1 || tables.FarewellReply.size() > kLineRoom + 1) return false;
+  if (tables.StartUpLines.size() > kMaxGreetings || tables.DefaultReplies.size() > kMaxDefaultReplies) return false;
+  if (tables.Keywords.size() > kMaxKeywords) return false;
+  for (const auto& entry : tables.Keywords) {
+    if (entry.Keyword.size() > kKeywordLength || entry.Replies.size() > kMaxReplies) return false;
+    for (const auto& reply : entry.Replies) {
+      if (reply.empty() || reply.size() > kReplyLength + 1 || reply.back() != '|') return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  lorvex::ElizaTables tables;
+  lorvex::readElizaTables(in, tables);
+  if (!withinCapacities(tables)) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "ansi/cp437.h"
+#include "door/abbrev/abbreviation_file.h"
+
+namespace lorvex {
+namespace {
+
+using namespace ansi::literals;
+
+const std::string kEndMark = "≡LAST LINE≡"_cp437;
+
+AbbrevTable readTable(const std::string& text) {
+  std::istringstream in(text);
+  AbbrevTable table;
+  readAbbreviations(in, table);
+  return table;
+}
+
+std::vector<std::string> flattened(const AbbrevTable& table) {
+  std::vector<std::string> lines;
+  for (const auto& pair : table.Pairs) {
+    lines.push_back(pair.Short);
+    lines.push_back(pair.Expansion);
+  }
+  return lines;
+}
+
+std::string manyPairs(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "a" + std::to_string(i) + "\r\nx" + std::to_string(i) + "\r\n";
+  return text;
+}
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> lines;  // abbreviation, expansion, ...
+};
+
+class AbbreviationFile : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(AbbreviationFile, ReadsPairsUpToTheEndMark) {
+  EXPECT_EQ(flattened(readTable(GetParam().text)), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AbbreviationFile,
+    ::testing::Values(
+        ReadCase{"Empty", "", {}},
+        ReadCase{"NothingAfterTheEndMark", "brb\r\nbe right back\r\n" + kEndMark + "\r\nlol\r\nlaughing\r\n",
+                 {"brb", "be right back"}},
+        ReadCase{"NoEndMarkAndLineFeeds", "brb\nbe right back\nlol\nlaughing", {"brb", "be right back", "lol", "laughing"}},
+        ReadCase{"AbbreviationWithoutExpansion", "brb\r\nbe right back\r\nlol\r\n", {"brb", "be right back"}},
+        ReadCase{"EndMarkAsExpansion", "odd\r\n" + kEndMark + "\r\nbrb\r\nback\r\n", {"odd", kEndMark, "brb", "back"}},
+        ReadCase{"EndMarkNeedsTheWholeLine", kEndMark + " \r\nx\r\n" + kEndMark, {kEndMark + " ", "x"}},
+        ReadCase{"FortyCharactersAndNoMore",
+                 "a\r\n" + std::string(40, 'f') + "\r\nb\r\n" + std::string(100, 'g') + "\r\n",
+                 {"a", std::string(40, 'f'), "b", std::string(40, 'g')}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(AbbreviationFile, HoldsAtMost200Pairs) {
+  const auto table = readTable(manyPairs(250));
+  ASSERT_EQ(table.Pairs.size(), 200u);
+  EXPECT_EQ(table.Pairs.back().Short, "a200");
+  EXPECT_EQ(table.Pairs.back().Expansion, "x200");
+}
+
+TEST(AbbreviationFile, TextHoldsEveryPairInOrderThenTheEndMark) {
+  const AbbrevTable table{{{"brb", "be right back"}, {"lol", "laughing out loud"}}};
+  EXPECT_EQ(abbreviationFileText(table), "brb\r\nbe right back\r\nlol\r\nlaughing out loud\r\n" + kEndMark + "\r\n");
+  EXPECT_EQ(flattened(readTable(abbreviationFileText(table))), flattened(table));
+}
+
+std::string randomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::string text(size, '\0');
+  for (char& c : text) c = static_cast<char>(byte(generator));
+  return text;
+}
+
+class BadAbbreviationFile : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BadAbbreviationFile, LoadsWithinTheCapacities) {
+  const auto table = readTable(GetParam());
+  EXPECT_LE(table.Pairs.size(), kMaxAbbrevs);
+  for (const auto& pair : table.Pairs) {
+    EXPECT_LE(pair.Short.size(), kAbbrevLineLength);
+    EXPECT_LE(pair.Expansion.size(), kAbbrevLineLength);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BadAbbreviationFile,
+                         ::testing::Values(randomBytes(100000, 3), std::string(10'000'000, 'x'),
+                                           std::string(5000, '\n'), kEndMark + "\r\n" + kEndMark + "\r\n"));
+
+}  // namespace
+}  // namespace lorvex

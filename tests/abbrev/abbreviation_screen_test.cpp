@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "tests/abbrev/abbreviation_chat.h"
+
+namespace lorvex::testing {
+namespace {
+
+using namespace ansi::literals;
+
+constexpr int kRunPex = 60;
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+Lines numberedPairs(int count) {
+  Lines lines;
+  for (int i = 1; i <= count; ++i) lines = lines + Lines{"a" + std::to_string(i), "x" + std::to_string(i)};
+  return lines;
+}
+
+// Ctrl-L screens, seen when the pause PEX runs (the chat screen is drawn
+// again right after it).
+class AbbreviationScreen : public AbbreviationChat {
+ protected:
+  AbbreviationScreen() {
+    host_.setListPageLength(0);  // no more-prompt in the way of the answers
+    host_.onMenuFunction([this](int number, const std::string&) {
+      if (number != kRunPex) return;
+      sysopAtPause_ = host_.sysopScreen();
+      callerAtPause_ = host_.callerScreen();
+    });
+  }
+
+  std::string pauseRow(int row) const { return trimmed(sysopAtPause_->rowText(row)); }
+
+  std::optional<ansi::CellGrid> sysopAtPause_;
+  std::optional<ansi::CellGrid> callerAtPause_;
+};
+
+TEST_F(AbbreviationScreen, ListsEveryPairInAFrameAndOffersNothingBelowTheLevel) {
+  host_.writeHomeFile("LORVEX.ABV", abbreviationFileBytes({"brb", "be right back", "lol", "laughing out loud"}));
+  host_.sysopTypes("\x0c");
+  chat({}, [](Door&) {}, {"Logging", "AddAbbrevLevel = 11"});
+  ASSERT_TRUE(sysopAtPause_.has_value());
+  EXPECT_EQ(*callerAtPause_, *sysopAtPause_);
+  EXPECT_EQ(pauseRow(1), "  Abbreviation      Expanded to");
+  for (int column = 1; column <= 62; ++column) EXPECT_EQ(sysopAtPause_->at(column, 1).attribute, 0x1E);
+  EXPECT_EQ(pauseRow(2), "┌─────────────────┬──────────────────────────────────────────┐"_cp437);
+  EXPECT_EQ(pauseRow(3), "│ brb             │ be right back                            │"_cp437);
+  EXPECT_EQ(pauseRow(4), "│ lol             │ laughing out loud                        │"_cp437);
+  EXPECT_EQ(pauseRow(5), "└─────────────────┴──────────────────────────────────────────┘"_cp437);
+  EXPECT_EQ(pauseRow(7), "");  // where the question would be
+  EXPECT_EQ(conversation(logText()),
+            (Lines{"Sysop : ≡ Listing abbreviations ≡"_cp437, "Sysop : ≡ Redrawing screen ≡"_cp437}));
+}
+
+TEST_F(AbbreviationScreen, DuplicateGetsItsNoticeAndThePause) {
+  host_.writeHomeFile("LORVEX.ABV", abbreviationFileBytes({"brb", "be right back"}));
+  host_.sysopTypes("\x0c");
+  host_.callerTypes("yBRB\r");
+  chat({}, [](Door&) {}, {"AddAbbrevLevel = 10"});
+  ASSERT_TRUE(sysopAtPause_.has_value());
+  EXPECT_EQ(pauseRow(6), "Add an abbreviation ? Yes");
+  EXPECT_EQ(pauseRow(8), "Abbreviation  : BRB");
+  EXPECT_EQ(pauseRow(10), "── Duplicate ──"_cp437);
+}
+
+struct AddCase {
+  const char* name;
+  Lines ini;
+  Lines pairs;        // in LORVEX.ABV at the start
+  std::string keys;   // answers after Ctrl-L
+  bool pauses;        // the pause PEX ran
+  Lines pairsAfter;   // in LORVEX.ABV at the end
+};
+
+class AbbreviationAdding : public AbbreviationScreen, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(AbbreviationAdding, SavesTheNewPairOnlyWhenAllowed) {
+  const auto& param = GetParam();
+  host_.writeHomeFile("LORVEX.ABV", abbreviationFileBytes(param.pairs));
+  host_.sysopTypes("\x0c");
+  host_.callerTypes(param.keys);
+  chat({}, [](Door&) {}, Lines{"Logging"} + param.ini);
+  EXPECT_EQ(sysopAtPause_.has_value(), param.pauses);
+  EXPECT_EQ(host_.readHomeFile("LORVEX.ABV"), abbreviationFileBytes(param.pairsAfter));
+}
+
+const Lines kTwo{"brb", "be right back", "lol", "laughing out loud"};
+const Lines kTwoAndTtyl = kTwo + Lines{"ttyl", "talk to you later"};
+const std::string kEndMark = "≡LAST LINE≡"_cp437;
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AbbreviationAdding,
+    ::testing::Values(
+        AddCase{"AtTheLevel", {"AddAbbrevLevel = 10"}, kTwo, "yttyl\rtalk to you later\r", false, kTwoAndTtyl},
+        AddCase{"BelowTheLevel", {"AddAbbrevLevel = 11"}, kTwo, "yttyl\rtalk to you later\r", true, kTwo},
+        AddCase{"At99Pairs", {}, numberedPairs(99), "yttyl\rtalk to you later\r", false,
+                numberedPairs(99) + Lines{"ttyl", "talk to you later"}},
+        AddCase{"At100Pairs", {}, numberedPairs(100), "yttyl\rtalk to you later\r", true, numberedPairs(100)},
+        AddCase{"Duplicate", {}, kTwo, "yLOL\r", true, kTwo},
+        AddCase{"EndMarkAsAbbreviation", {}, kTwo, "y" + kEndMark + "\r", true, kTwo},
+        AddCase{"EndMarkAsExpansion", {}, kTwo, "yttyl\r" + kEndMark + "\r", true, kTwo},
+        AddCase{"EmptyAbbreviation", {}, kTwo, "y\r", false, kTwo},
+        AddCase{"EmptyExpansion", {}, kTwo, "yttyl\r\r", false, kTwo},
+        AddCase{"AnsweredNo", {}, kTwo, "n", false, kTwo}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(AbbreviationScreen, AddedPairIsLoggedAndExpandsAtOnce) {
+  host_.writeHomeFile("LORVEX.ABV", abbreviationFileBytes(kTwo));
+  host_.sysopTypes("\x0c");
+  host_.callerTypes("yttyl\rtalk to you later\r");
+  host_.sysopTypes("ttyl ok\r");
+  chat({}, [](Door&) {});
+  EXPECT_EQ(conversation(logText()),
+            (Lines{"Sysop : ≡ Listing abbreviations ≡"_cp437,
+                   "Sysop : ≡ Adding abbreviation 'ttyl' -> 'talk to you later' ≡"_cp437,
+                   "Sysop : ≡ Redrawing screen ≡"_cp437, "Sysop : talk to you later ok"}));
+}
+
+TEST_F(AbbreviationScreen, FortyCharacterExpansionIsReadBackWholeAfterARestart) {
+  const std::string wide(40, 'w');
+  host_.writeHomeFile("LORVEX.ABV", abbreviationFileBytes(kTwo));
+  host_.sysopTypes("\x0c");
+  host_.callerTypes("ywide\r" + wide + "\r");
+  chat({}, [](Door&) {});
+  withDoor({}, [&](Door& door) {
+    ASSERT_EQ(door.abbrevs.Pairs.size(), 3u);
+    EXPECT_EQ(door.abbrevs.Pairs.back().Short, "wide");
+    EXPECT_EQ(door.abbrevs.Pairs.back().Expansion, wide);
+  });
+}
+
+std::set<std::string> homeEntries(const std::filesystem::path& home) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(home)) names.insert(entry.path().filename());
+  return names;
+}
+
+// The pair stays for this chat; no temporary file is left behind.
+TEST_F(AbbreviationScreen, PairIsKeptForTheChatWhenTheFileCannotBeReplaced) {
+  writeHome();
+  std::filesystem::create_directory(host_.homeDir() / "LORVEX.ABV");
+  host_.sysopTypes("\x0c");
+  host_.callerTypes("yttyl\rtalk to you later\r");
+  host_.sysopTypes("ttyl ok\r");
+  std::set<std::string> before;
+  withDoor({}, [&](Door& door) {
+    before = homeEntries(host_.homeDir());
+    RunMainLoop(door);
+    EXPECT_EQ(screenRow(2), "talk to you later ok");
+  });
+  EXPECT_TRUE(std::filesystem::is_directory(host_.homeDir() / "LORVEX.ABV"));
+  EXPECT_EQ(homeEntries(host_.homeDir()), before);
+}
+
+}  // namespace
+}  // namespace lorvex::testing
