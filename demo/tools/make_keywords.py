@@ -51,7 +51,7 @@ TOPICS = [
         "Why do you ask? Do computers worry you?",
         "Would it matter to you if I were?",
     ]),
-    (["YOUR_NAME", "WHO_ARE_YOU", "_ELIZA"], [
+    (["YOUR_NAME", "WHO_ARE_YOU"], [
         "I'm Eliza, ~n. I keep the sysop's chair warm.",
         "The name's Eliza. Pleased to meet you!",
     ]),
@@ -319,6 +319,10 @@ TOPICS = [
     ]),
     (["_WHERE_"], [
         "Where do you think?",
+    ]),
+    (["_ELIZA"], [
+        "Yes, that's me! What can I do for you, ~n?",
+        "Eliza at your service.",
     ]),
     (["_YOU_", "_U_"], [
         "We were discussing you, not me.",
