@@ -4,7 +4,8 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <sstream>
+#include <utility>
 
 namespace lorvex {
 namespace {
@@ -63,7 +64,9 @@ bool readIniKey(const std::string& path, const char* key, char* buffer, int maxL
   buffer[0] = '\0';
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::ostringstream whole;
+  whole << file.rdbuf();  // one bulk read: a settings file may hold a 10 MB line
+  const std::string text = std::move(whole).str();
   std::string value;
   if (!findIniKey(text, key, value, static_cast<std::size_t>(maxLength))) return false;
   std::memcpy(buffer, value.data(), value.size());
