@@ -250,6 +250,8 @@ void VirtualHost::callerTypes(std::string_view keys) {
   for (const char c : keys) script_.push_back({KeyOrigin::kCaller, static_cast<unsigned char>(c)});
 }
 
+void VirtualHost::endOfPause() { script_.push_back({KeyOrigin::kSysop, kPauseMark}); }
+
 void VirtualHost::sysopExtendedKey(int scanCode) { script_.push_back({KeyOrigin::kSysop, scanCode * 256}); }
 
 void VirtualHost::writeHomeFile(const std::string& name, std::string_view bytes) const {
@@ -319,6 +321,7 @@ ScriptedKey VirtualHost::nextKey() {
 int VirtualHost::readKey() {
   while (!stopped_ && !script_.empty()) {
     const ScriptedKey key = nextKey();
+    if (key.key == kPauseMark) continue;
     if (key.origin == KeyOrigin::kSysop && key.key >= kFirstExtendedKey) {
       deliverToHook(key.key);
       continue;
@@ -350,6 +353,7 @@ void VirtualHost::waitForEnter() {
 int VirtualHost::pollKey() {
   while (!stopped_ && !script_.empty()) {
     const ScriptedKey key = nextKey();
+    if (key.key == kPauseMark) return 0;
     if (key.origin == KeyOrigin::kSysop && key.key >= kFirstExtendedKey) {
       deliverToHook(key.key);
       continue;

@@ -21,6 +21,9 @@ namespace lorvex {
 
 enum class KeyOrigin { kSysop, kCaller };
 
+// The script entry endOfPause() queues.
+inline constexpr int kPauseMark = -1;
+
 struct ScriptedKey {
   KeyOrigin origin;
   int key;  // a character, or scan code x 256 for a sysop extended key
@@ -58,6 +61,9 @@ class VirtualHost {
   void callerTypes(std::string_view keys);
   void sysopExtendedKey(int scanCode);  // e.g. 0x24 for Alt-J: reaches the hook as 0x2400
   void queue(ScriptedKey key) { script_.push_back(key); }
+  // Marks the end of a pause: HostPollKey answers 0 there, so the keys queued
+  // after it are typed once the door has stopped dropping keys; waits skip it.
+  void endOfPause();
   bool scriptEmpty() const { return script_.empty(); }
   // Once the script is used up every wait answers as a hang-up would: ESC,
   // no, an empty line. A door that keeps waiting after that is stopped.

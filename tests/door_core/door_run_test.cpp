@@ -130,6 +130,17 @@ TEST_F(DoorRunTest, ElizaChatEndsWithTheAfterElizaScreenAndThePause) {
   EXPECT_EQ(host_.menuCalls().back().data, "enterpex");
 }
 
+TEST_F(DoorRunTest, KeysTypedDuringThePauseAreDroppedAndLaterOnesTyped) {
+  writeHome();
+  host_.sysopTypes("\x0f" "lost");  // Ctrl-O: help, then the pause PEX drops these
+  host_.endOfPause();
+  host_.sysopTypes("kept");
+  withDoor({}, [&](Door& door) {
+    RunMainLoop(door);
+    EXPECT_EQ(host_.sysopText(2, 2, 5), "kept ");
+  });
+}
+
 TEST_F(DoorRunTest, DefaultStatLineNineDrawsALineAtRandom) {
   writeHome({"DefaultStatLine = 9"});
   std::set<std::string> seen;
