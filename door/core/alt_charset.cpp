@@ -1,14 +1,12 @@
 #include "door/core/alt_charset.h"
 
-#include <numeric>
-
 #include "door/core/door.h"
 
 namespace lorvex {
 
 void ToggleAltCharSet(Door& door) {
   auto& map = door.chat.OutputCharMap;
-  std::iota(map.begin(), map.end(), std::uint8_t{0});
+  map = identityCharMap();
   if (door.config.AltCharSetState != 0) {
     door.config.AltCharSetState = 0;
     return;

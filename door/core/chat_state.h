@@ -10,6 +10,13 @@ namespace lorvex {
 
 inline constexpr std::uint8_t kEsc = 27;
 
+// Every byte sent as itself: the output map while the alternate set is off.
+constexpr std::array<std::uint8_t, 256> identityCharMap() {
+  std::array<std::uint8_t, 256> map{};
+  for (std::size_t i = 0; i < map.size(); ++i) map[i] = static_cast<std::uint8_t>(i);
+  return map;
+}
+
 struct ChatState {
   std::array<std::string, 2> SpeakerName{"Sysop", "User "};
   bool ElizaMode = false;
@@ -20,7 +27,7 @@ struct ChatState {
   std::uint8_t StatLineNumber = 0;
   std::uint8_t ColorMode = 0;
   std::uint8_t FadePalette = 0;
-  std::array<std::uint8_t, 256> OutputCharMap{};
+  std::array<std::uint8_t, 256> OutputCharMap = identityCharMap();
   std::uint8_t ChatterNumber = 1;
   std::uint8_t LastKey = 0;
 };
