@@ -1,6 +1,5 @@
 #include "door/screen/chatter_choice.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
@@ -12,6 +11,7 @@
 #include "door/core/side_screens.h"
 #include "door/screen/chat_screen.h"
 #include "door/screen/chatter_def.h"
+#include "door/screen/screen_output.h"
 
 namespace lorvex {
 namespace {
@@ -20,6 +20,7 @@ using namespace ansi::literals;
 
 constexpr int kAnswerLength = 2;
 constexpr std::size_t kDescriptionLength = 39;
+constexpr std::size_t kDescriptionColumn = 40;
 constexpr int kDescriptionLine = 19;
 
 // A random chatter; with no chatters configured there is nothing to draw
@@ -54,13 +55,9 @@ void printPrompt(Door& door) {
   PrintColorCoded(door.host, ", R @X07= Random, @X0BL @X07= List, @X0BENTER @X07= Default@X07) @X0F: @X0E");
 }
 
-std::string chatterPath(const Door& door, int number, const char* extension) {
-  return door.lorvexPath() + "LORVEX" + std::to_string(number) + extension;
-}
-
 // Line 19 of the chatter's definition file, cut to the list's column.
 std::string description(const Door& door, int number) {
-  std::ifstream file(chatterPath(door, number, ".CFG"), std::ios::binary);
+  std::ifstream file(chatterFilePath(door, number, ".CFG"), std::ios::binary);
   if (!file) return " * CONFIG FILE MISSING *";
   std::string line;
   for (int i = 0; i < kDescriptionLine && std::getline(file, line); ++i) {
@@ -80,7 +77,10 @@ void listChatters(Door& door) {
     host.HostPrintText("\x04│ \x06"_cp437);
     host.HostPrint("%2d", number);
     host.HostPrintText(" \x04│ \x07"_cp437);
-    host.HostPrint("%-40s", description(door, number).c_str());
+    // As glyphs: a control byte in a description never clears the list or
+    // waits for Enter.
+    const std::string text = description(door, number);
+    putGlyphs(host, text + std::string(kDescriptionColumn - text.size(), ' '));
     host.HostPrintText(" \x04│\n"_cp437);
     if (!host.HostListLine()) break;
     host.HostRemoteOutput(false);

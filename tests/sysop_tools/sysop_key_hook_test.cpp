@@ -1,0 +1,82 @@
+// The sysop's own keys through the host's hook: the arrows and Alt-J.
+#include <gtest/gtest.h>
+
+#include "ansi/cp437.h"
+#include "tests/sysop_tools/sysop_fixture.h"
+
+namespace lorvex::testing {
+namespace {
+
+using namespace ansi::literals;
+
+constexpr int kLeft = 0x4B;
+constexpr int kRight = 0x4D;
+constexpr int kAltJ = 0x24;
+const std::string kBlankRow(80, ' ');
+
+struct ArrowCase {
+  const char* name;
+  int startLine;
+  int scanCode;
+  int line;
+  int column;  // where a text that only that line shows begins
+  std::string text;
+};
+
+void PrintTo(const ArrowCase& arrow, std::ostream* out) { *out << arrow.name; }
+
+class ArrowTest : public SysopToolsFixture, public ::testing::WithParamInterface<ArrowCase> {};
+
+// The status line steps and the next key lands in the window again.
+TEST_P(ArrowTest, ArrowStepsTheStatusLine) {
+  const ArrowCase& arrow = GetParam();
+  writeChatterHome(1, {"DefaultStatLine = " + std::to_string(arrow.startLine), "CustomStatLine = Custom"});
+  host_.sysopExtendedKey(arrow.scanCode);
+  host_.sysopTypes("a");
+  runChat([&](Door& door) {
+    EXPECT_EQ(door.chat.StatLineNumber, arrow.line);
+    EXPECT_EQ(host_.sysopText(arrow.column, 24, static_cast<int>(arrow.text.size())), arrow.text);
+    EXPECT_EQ(host_.sysopText(2, 2, 1), "a");
+    EXPECT_EQ(host_.callerText(1, 24, 80), kBlankRow);
+  });
+}
+
+// Line 4 centres "Custom" (h = 3): 32 blanks from column 5, the text at 37.
+INSTANTIATE_TEST_SUITE_P(
+    Arrows, ArrowTest,
+    ::testing::Values(ArrowCase{"LeftFromZeroWraps", 0, kLeft, 4, 37, "Custom"},
+                      ArrowCase{"RightFromFourWraps", 4, kRight, 0, 5, "^Q Change chatter"},
+                      ArrowCase{"Left", 2, kLeft, 1, 5, "               Chat started at"},
+                      ArrowCase{"Right", 2, kRight, 3, 5, " Memory available : "}),
+    [](const ::testing::TestParamInfo<ArrowCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+class ShellTest : public SysopToolsFixture {};
+
+TEST_F(ShellTest, AltJTellsTheCallerWhileTheSysopIsInTheShell) {
+  writeChatterHome(1);
+  host_.onMenuFunction([this](int, const std::string&) {
+    snapshots_.push_back({host_.sysopScreen(), host_.callerScreen()});
+  });
+  host_.sysopExtendedKey(kAltJ);
+  host_.sysopTypes("a");
+  runChat([&](Door& door) {
+    EXPECT_EQ(host_.callerText(1, 24, 80), kBlankRow);
+    EXPECT_EQ(host_.sysopText(5, 24, 2), "^Q");
+    EXPECT_EQ(host_.sysopText(2, 2, 1), "a");
+    EXPECT_EQ(door.windows.CurrentAttribute, door.chatter.LowerColor);
+  });
+  ASSERT_EQ(host_.menuCalls().size(), 1u);
+  EXPECT_EQ(host_.menuCalls()[0].number, 7);
+  EXPECT_EQ(host_.menuCalls()[0].data, "*!*N*Q*C");
+  EXPECT_NE(logText().find("Sysop : ≡ Shelling ≡\r\n"_cp437), std::string::npos);
+
+  ASSERT_EQ(snapshots_.size(), 1u);
+  expectRuns(snapshots_[0].caller, 1, 24,
+             {{std::string(28, ' '), 0x0F}, {"P", 0x0F}, {"lease wait... ", 0x07}, {"S", 0x0F},
+              {"helling...", 0x07}});
+  EXPECT_EQ(rowText(snapshots_[0].sysop, 5, 24, 2), "^Q");
+  EXPECT_EQ(rowText(snapshots_[0].sysop, 29, 24, 6).find("Please"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lorvex::testing
