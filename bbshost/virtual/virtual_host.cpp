@@ -329,6 +329,7 @@ int VirtualHost::readKey() {
     lastKeyRemote_ = key.origin == KeyOrigin::kCaller;
     return key.key & 0xFF;
   }
+  lastKeyRemote_ = false;  // a hang-up answers as the sysop would
   hungUpWait();
   return kNoKey;
 }
