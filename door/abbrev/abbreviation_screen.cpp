@@ -91,8 +91,7 @@ void AbbreviationScreen(Door& door) {
   } else {
     RunPausePex(door);
   }
-  door.host.HostSetColor(door.chatter.LowerColor);
-  door.windows.CurrentAttribute = door.chatter.LowerColor;
+  door.useLowerColor();
   RedrawChatScreen(door);
 }
 

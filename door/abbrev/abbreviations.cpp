@@ -22,8 +22,7 @@ std::string& cursorRowText(ChatWindow& window) {
 // Takes the typed abbreviation off the screen, the row and Eliza's line.
 void eraseWord(Door& door, ChatWindow& window) {
   const auto length = window.Word.size();
-  door.host.HostSetColor(door.chatter.LowerColor);
-  door.windows.CurrentAttribute = door.chatter.LowerColor;
+  door.useLowerColor();
   for (std::size_t i = 0; i < length; ++i) door.host.HostPrintText("\b \b");
   std::string& row = cursorRowText(window);
   row.resize(row.size() - length);

@@ -26,6 +26,13 @@ struct Door {
 
   // LorvexPath: the directory of the door's files, ending in "/".
   std::string lorvexPath() const { return configText(config.LorvexPath); }
+  // HostSetColor, remembered as CurrentAttribute so unchanged colours are not sent again.
+  void useAttribute(std::uint8_t attribute) {
+    host.HostSetColor(attribute);
+    windows.CurrentAttribute = attribute;
+  }
+  // The chatter's LowerColor: the base colour every drawing ends in.
+  void useLowerColor() { useAttribute(chatter.LowerColor); }
   // The next number of the shared pseudo-random generator.
   int random() { return env.nextRandom(); }
 };

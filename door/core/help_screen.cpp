@@ -64,8 +64,7 @@ void ShowHelp(Door& door) {
   PrintColorCodedLine(host, boxBottom());
   host.HostPrint("\n");
   RunPausePex(door);
-  host.HostSetColor(door.chatter.LowerColor);
-  door.windows.CurrentAttribute = door.chatter.LowerColor;
+  door.useLowerColor();
   RedrawChatScreen(door);
 }
 

@@ -29,8 +29,7 @@ int shell(Door& door) {
   host.HostGotoXY(1, 24);
   host.HostClearToEol();
   host.HostLocalOutput(true);
-  host.HostSetColor(door.chatter.LowerColor);
-  door.windows.CurrentAttribute = door.chatter.LowerColor;
+  door.useLowerColor();
   return 1;
 }
 

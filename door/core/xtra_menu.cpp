@@ -128,8 +128,7 @@ void XtraMenu(Door& door) {
   showMenu(door);
   const bool redraw = carryOut(door, waitForSysopChoice(door.host));
   door.host.HostRemoteOutput(true);
-  door.host.HostSetColor(door.chatter.LowerColor);
-  door.windows.CurrentAttribute = door.chatter.LowerColor;
+  door.useLowerColor();
   if (redraw) RedrawChatScreen(door);
 }
 

@@ -18,7 +18,7 @@ using namespace ansi::literals;
 void drawPicture(Door& door) {
   door.host.HostPrint("\a\f");
   door.host.HostShowScreenFile(chatterFilePath(door, door.chat.ChatterNumber, ".ANS"), "");
-  setBaseAttribute(door);
+  door.useLowerColor();
 }
 
 // The rows the engine keeps for the window: those of a rectangle outside the
@@ -49,7 +49,7 @@ void drawOverlays(Door& door) {
   DrawStatusLine(door, true);
   DrawNames(door);
   DrawClock(door);
-  setBaseAttribute(door);
+  door.useLowerColor();
 }
 
 }  // namespace

@@ -131,8 +131,7 @@ void ChooseChatter(Door& door) {
   const std::string answer = host.HostInputLine(kAnswerLength, 2);
   evaluateAnswer(door, answer);
   host.HostRemoteOutput(true);
-  host.HostSetColor(door.chatter.LowerColor);
-  door.windows.CurrentAttribute = door.chatter.LowerColor;
+  door.useLowerColor();
 }
 
 }  // namespace lorvex

@@ -12,10 +12,10 @@ void DrawClock(Door& door) {
   if (def.ClockColumn == 0) return;
   const std::tm local = door.env.localTime(door.env.now());
   door.host.HostGotoXY(def.ClockColumn, def.ClockRow);
-  setAttribute(door, def.ClockColor);
+  door.useAttribute(def.ClockColor);
   door.host.HostPrint("%02d %02d", local.tm_hour, local.tm_min);
   door.host.HostGotoXY(def.ClockColumn + 2, def.ClockRow);
-  setAttribute(door, def.ColonColor);
+  door.useAttribute(def.ColonColor);
   door.host.HostPutChar(':');
 }
 

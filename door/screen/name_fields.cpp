@@ -79,7 +79,7 @@ int elementWidth(const Door& door, const Element& element, bool reserved) {
 void renderElement(Door& door, const Element& element) {
   Host& host = door.host;
   switch (element.kind) {
-    case ElementKind::kColorCode: setAttribute(door, colorCodeAttribute(element.first, element.second)); break;
+    case ElementKind::kColorCode: door.useAttribute(colorCodeAttribute(element.first, element.second)); break;
     case ElementKind::kAtPair:
       host.HostPutChar('@');
       host.HostPutChar(static_cast<std::uint8_t>(element.first));

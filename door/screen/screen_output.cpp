@@ -8,11 +8,4 @@ void putGlyphs(Host& host, std::string_view text) {
   for (const char c : text) host.HostPutChar(static_cast<std::uint8_t>(c));
 }
 
-void setAttribute(Door& door, std::uint8_t attribute) {
-  door.host.HostSetColor(attribute);
-  door.windows.CurrentAttribute = attribute;
-}
-
-void setBaseAttribute(Door& door) { setAttribute(door, door.chatter.LowerColor); }
-
 }  // namespace lorvex

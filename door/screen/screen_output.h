@@ -12,9 +12,5 @@ struct Door;
 // Sends each byte as a glyph: a control byte in a name or a settings text
 // shows as its glyph and never clears the screen or waits for Enter.
 void putGlyphs(Host& host, std::string_view text);
-// HostSetColor, recorded as CurrentAttribute.
-void setAttribute(Door& door, std::uint8_t attribute);
-// Every full drawing ends in the chatter's LowerColor.
-void setBaseAttribute(Door& door);
 
 }  // namespace lorvex

@@ -170,14 +170,14 @@ void DrawStatusLine(Door& door, bool alsoCaller) {
   drawInformation(door);
   door.host.HostRemoteOutput(true);
   if (alsoCaller) drawCallerRow(door);
-  setBaseAttribute(door);
+  door.useLowerColor();
 }
 
 void refreshStatusMinutes(Door& door) {
   if (door.chat.StatLineNumber != 1 || door.chatter.ClockColumn == 0) return;
   door.host.HostRemoteOutput(false);
   door.host.HostGotoXY(kMinutesColumn, kStatusRow);
-  setAttribute(door, door.config.StatHighColor);
+  door.useAttribute(door.config.StatHighColor);
   door.host.HostPrint("%3ld", chatMinutes(door));
   door.host.HostRemoteOutput(true);
 }

@@ -41,18 +41,18 @@ std::uint8_t classColor(const ChatterDef& chatter, std::uint8_t ch) {
 // Normal sends an attribute only when it changes.
 void normalColor(Door& door, std::uint8_t ch) {
   const std::uint8_t attribute = classColor(door.chatter, ch);
-  if (attribute != door.windows.CurrentAttribute) useAttribute(door, attribute);
+  if (attribute != door.windows.CurrentAttribute) door.useAttribute(attribute);
 }
 
 // One of the bright colours 9 to 15, drawn anew for every character.
 void freakOutColor(Door& door) {
   const auto r = static_cast<unsigned>(door.random());
-  useAttribute(door, onBackground(door, kFirstBrightColor + static_cast<int>(r % kBrightColors)));
+  door.useAttribute(onBackground(door, kFirstBrightColor + static_cast<int>(r % kBrightColors)));
 }
 
 // Fade colours by the current window's position in the word.
 void fadeModeColor(Door& door) {
-  useAttribute(door, onBackground(door, paletteColor(door, currentWindow(door).FadeStep)));
+  door.useAttribute(onBackground(door, paletteColor(door, currentWindow(door).FadeStep)));
 }
 
 // A negative MaftDelay would become a pause of weeks as an unsigned count.
@@ -71,15 +71,10 @@ void maftFadeColor(Door& door, std::uint8_t ch) {
       door.host.HostPrintText("\b");
     }
   }
-  useAttribute(door, onBackground(door, paletteColor(door, 0)));
+  door.useAttribute(onBackground(door, paletteColor(door, 0)));
 }
 
 }  // namespace
-
-void useAttribute(Door& door, std::uint8_t attribute) {
-  door.host.HostSetColor(attribute);
-  door.windows.CurrentAttribute = attribute;
-}
 
 void SetCharColor(Door& door, std::uint8_t ch) {
   switch (static_cast<ColorModeKind>(door.chat.ColorMode)) {

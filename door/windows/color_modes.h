@@ -14,7 +14,4 @@ enum class ColorModeKind : std::uint8_t { kNormal = 0, kFreakOut = 1, kFade = 2,
 // Any other ColorMode changes nothing.
 void SetCharColor(Door& door, std::uint8_t ch);
 
-// HostSetColor(attribute), recorded as the engine's CurrentAttribute.
-void useAttribute(Door& door, std::uint8_t attribute);
-
 }  // namespace lorvex

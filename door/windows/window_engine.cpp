@@ -43,8 +43,6 @@ bool elizaListens(const Door& door) { return door.chat.ElizaMode && door.windows
 
 void collectForEliza(Door& door, char ch) { appendCapped(door.windows.ElizaInput, ch, kElizaInputCapacity); }
 
-void useLowerColor(Door& door) { useAttribute(door, door.chatter.LowerColor); }
-
 void eraseBack(Door& door, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) door.host.HostPrintText("\b \b");
 }
@@ -78,7 +76,7 @@ void logRowIfText(Door& door, int row) {
 // drawn again where typing goes on.
 void carryWord(Door& door) {
   ChatWindow& window = currentWindow(door);
-  useLowerColor(door);
+  door.useLowerColor();
   std::string& row = cursorRowText(window);
   const std::size_t cut = std::min(window.Word.size(), row.size());
   eraseBack(door, cut);
@@ -135,7 +133,7 @@ void moveRowUp(Door& door, ChatWindow& window, int left, int row, int source) {
 }
 
 void eraseLastCharacter(Door& door, ChatWindow& window) {
-  useLowerColor(door);
+  door.useLowerColor();
   door.host.HostPrintText("\b \b");
   window.CursorColumn = static_cast<std::uint8_t>(window.CursorColumn - 1);
   if (!window.Word.empty()) window.Word.pop_back();
@@ -216,7 +214,7 @@ void TypeSpace(Door& door) {
   ChatWindow& window = currentWindow(door);
   if (!window.Word.empty()) ExpandAbbreviation(door);
   // A typed space is always RestColor and never mapped, in every mode.
-  if (door.windows.CurrentAttribute != door.chatter.RestColor) useAttribute(door, door.chatter.RestColor);
+  if (door.windows.CurrentAttribute != door.chatter.RestColor) door.useAttribute(door.chatter.RestColor);
   door.host.HostPutChar(' ');
   endWord(window);
   appendCapped(cursorRowText(window), ' ', kRowCapacity);
@@ -253,7 +251,7 @@ void TypeBackspace(Door& door) {
 
 void ClearWindow(Door& door) {
   LogLine(door, "≡ Clearing window ≡"_cp437);
-  useLowerColor(door);
+  door.useLowerColor();
   ChatWindow& window = currentWindow(door);
   const ChatterRect rect = currentRect(door);
   for (int row = rect.Top; row <= rect.Bottom; ++row) blankRow(door, window, rect.Left, row);
@@ -279,7 +277,7 @@ void ScrollWindow(Door& door) {
   const ChatterRect rect = currentRect(door);
   const int kept = std::min<int>(window.KeepRows, rect.Bottom - rect.Top);
   door.windows.Retyping = true;
-  useLowerColor(door);
+  door.useLowerColor();
   for (int i = 0; i < kept; ++i) moveRowUp(door, window, rect.Left, rect.Top + i, rect.Bottom - kept + 1 + i);
   for (int row = rect.Top + kept; row <= rect.Bottom; ++row) blankRow(door, window, rect.Left, row);
   window.CursorColumn = rect.Left;
