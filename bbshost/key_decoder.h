@@ -1,0 +1,50 @@
+// Bytes a terminal sends, as the door's keys.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bbshost/charset.h"
+
+namespace lorvex::bbshost {
+
+// A byte state machine per side. Escape sequences (VT, xterm and the Linux
+// console's) become extended keys, ESC plus a letter or digit is Alt with it,
+// UTF-8 becomes code page 437 (other characters are dropped), DEL is
+// Backspace and LF is Enter. Unknown or overlong sequences are dropped whole:
+// no part of them reaches the door as ESC or stray letters.
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(Charset charset);
+
+  void setCharset(Charset charset) { charset_ = charset; }
+  // Appends the keys that bytes complete; an unfinished sequence is held.
+  void feed(std::string_view bytes, std::vector<int>& keys);
+  // True while bytes of an unfinished sequence are held.
+  bool holding() const { return state_ != State::ground; }
+  // No more bytes came in time: a lone ESC is ESC, ESC O is Alt-O, a lone
+  // meta byte is Alt with its letter; anything else held is dropped.
+  void timeOut(std::vector<int>& keys);
+
+ private:
+  enum class State { ground, escape, csi, ss3, linuxFunction, discard, utf8 };
+
+  void feedByte(unsigned char byte, std::vector<int>& keys);
+  void ground(unsigned char byte, std::vector<int>& keys);
+  void escape(unsigned char byte, std::vector<int>& keys);
+  void csi(unsigned char byte, std::vector<int>& keys);
+  void ss3(unsigned char byte, std::vector<int>& keys);
+  void linuxFunction(unsigned char byte, std::vector<int>& keys);
+  void discard(unsigned char byte, std::vector<int>& keys);
+  void utf8(unsigned char byte, std::vector<int>& keys);
+  void startUtf8(unsigned char lead, std::vector<int>& keys);
+  void dropUtf8(std::vector<int>& keys);
+
+  Charset charset_;
+  State state_ = State::ground;
+  std::string sequence_;  // parameter bytes of a CSI sequence, or UTF-8 bytes so far
+  std::size_t utf8Length_ = 0;
+};
+
+}  // namespace lorvex::bbshost

@@ -1,0 +1,46 @@
+// Turns what a side's screen should show into the bytes its terminal needs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ansi/cell_grid.h"
+#include "bbshost/charset.h"
+#include "bbshost/cursor_move.h"
+
+namespace lorvex::bbshost {
+
+// Keeps what the terminal shows (cells, cursor, attribute) and sends only
+// the difference to the screen the door painted, with the shortest attribute
+// changes and cursor moves. Like mosh's display: the model and the renderer
+// stay apart, and a redraw is one string.
+class ScreenEncoder {
+ public:
+  explicit ScreenEncoder(Charset charset);
+
+  Charset charset() const { return charset_; }
+  // A new character set: the terminal is painted afresh.
+  void setCharset(Charset charset);
+  // What the terminal shows is no longer known (a shell ran on it, it was
+  // resized): the next update clears it and paints everything.
+  void forget();
+
+  // The bytes that make the terminal show target's cells, with its cursor
+  // where target's is.
+  std::string update(const ansi::CellGrid& target);
+
+  // What the terminal shows, as far as the encoder knows.
+  struct TerminalState {
+    ansi::CellGrid cells;
+    bool known = false;
+    std::optional<Position> cursor;
+    std::optional<std::uint8_t> attribute;
+  };
+
+ private:
+  Charset charset_;
+  TerminalState state_;
+};
+
+}  // namespace lorvex::bbshost

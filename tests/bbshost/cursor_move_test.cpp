@@ -1,0 +1,63 @@
+#include "bbshost/cursor_move.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "tests/bbshost/vterm_screen.h"
+
+namespace lorvex::bbshost {
+namespace {
+
+struct MoveCase {
+  const char* name;
+  std::optional<Position> from;
+  Position to;
+  const char* bytes;
+};
+
+class MoveTable : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveTable, TakesTheShortestWay) {
+  const MoveCase& c = GetParam();
+  std::string out;
+  appendMove(out, c.from, c.to);
+  EXPECT_EQ(out, c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveTable,
+    ::testing::Values(MoveCase{"UnknownGoesHome", std::nullopt, {1, 1}, "\x1b[H"},
+                      MoveCase{"UnknownIsAbsolute", std::nullopt, {10, 5}, "\x1b[5;10H"},
+                      MoveCase{"FirstColumnLeavesItOut", std::nullopt, {1, 7}, "\x1b[7H"},
+                      MoveCase{"AlreadyThere", Position{3, 3}, {3, 3}, ""},
+                      MoveCase{"CarriageReturn", Position{40, 3}, {1, 3}, "\r"},
+                      MoveCase{"NewLine", Position{40, 3}, {1, 4}, "\r\n"},
+                      MoveCase{"Backspace", Position{40, 3}, {39, 3}, "\b"},
+                      MoveCase{"LineFeedKeepsTheColumn", Position{40, 3}, {40, 4}, "\n"},
+                      MoveCase{"Forward", Position{10, 3}, {30, 3}, "\x1b[20C"},
+                      MoveCase{"Up", Position{10, 9}, {10, 3}, "\x1b[6A"},
+                      MoveCase{"FarIsAbsolute", Position{70, 20}, {5, 2}, "\x1b[2;5H"},
+                      MoveCase{"LineFeedOntoTheLastRow", Position{5, 24}, {5, 25}, "\n"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Random moves through libvterm land where they were meant to.
+TEST(CursorMove, EveryMoveLandsOnItsTarget) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> column(1, 80);
+  std::uniform_int_distribution<int> row(1, 25);
+  testing::VtermScreen screen(Charset::utf8);
+  std::optional<Position> at;
+  for (int i = 0; i < 5000; ++i) {
+    const Position to{column(random), row(random)};
+    std::string out;
+    appendMove(out, at, to);
+    screen.feed(out);
+    ASSERT_EQ(screen.cursor(), to) << "from " << (at ? at->column : 0) << "," << (at ? at->row : 0);
+    at = to;
+  }
+}
+
+}  // namespace
+}  // namespace lorvex::bbshost

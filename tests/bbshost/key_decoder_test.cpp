@@ -1,0 +1,89 @@
+#include "bbshost/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bbshost/extended_keys.h"
+
+namespace lorvex::bbshost {
+namespace {
+
+struct KeyCase {
+  const char* name;
+  Charset charset;
+  std::string bytes;
+  bool timeOut;  // the wait for more bytes ends after them
+  std::vector<int> keys;
+};
+
+class KeyTable : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTable, DecodesTheBytes) {
+  const KeyCase& c = GetParam();
+  KeyDecoder decoder(c.charset);
+  std::vector<int> keys;
+  // Byte by byte, as a slow connection hands them over.
+  for (const char byte : c.bytes) decoder.feed(std::string_view(&byte, 1), keys);
+  if (c.timeOut) decoder.timeOut(keys);
+  EXPECT_EQ(keys, c.keys);
+  EXPECT_FALSE(decoder.holding() && c.timeOut);
+}
+
+constexpr Charset kUtf8 = Charset::utf8;
+constexpr Charset kCp437 = Charset::cp437;
+constexpr int x(int scanCode) { return extendedKey(scanCode); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyTable,
+    ::testing::Values(
+        KeyCase{"PlainText", kUtf8, "Hi!", false, {'H', 'i', '!'}},
+        KeyCase{"ControlKeysStayControls", kUtf8, "\x0f\x12", false, {0x0F, 0x12}},
+        KeyCase{"DeleteIsBackspace", kUtf8, "\x7f", false, {8}},
+        KeyCase{"LineFeedIsEnter", kUtf8, "\n", false, {13}},
+        KeyCase{"NulIsNoKey", kUtf8, std::string("\0a", 2), false, {'a'}},
+        KeyCase{"LoneEscapeAfterTheWait", kUtf8, "\x1b", true, {27}},
+        KeyCase{"EscapeIsHeldUntilTheWaitEnds", kUtf8, "\x1b", false, {}},
+        KeyCase{"TwoEscapes", kUtf8, "\x1b\x1b", true, {27, 27}},
+        KeyCase{"CursorKeys", kUtf8, "\x1b[A\x1b[B\x1b[C\x1b[D", false,
+                {x(kScanUp), x(kScanDown), x(kScanRight), x(kScanLeft)}},
+        KeyCase{"ApplicationCursorKeys", kUtf8, "\x1bOA\x1bOD", false, {x(kScanUp), x(kScanLeft)}},
+        KeyCase{"ModifiedCursorKeyIsTheKey", kUtf8, "\x1b[1;5C", false, {x(kScanRight)}},
+        KeyCase{"HomeAndEnd", kUtf8, "\x1b[H\x1b[F\x1b[1~\x1b[4~\x1bOH", false,
+                {x(kScanHome), x(kScanEnd), x(kScanHome), x(kScanEnd), x(kScanHome)}},
+        KeyCase{"InsDelPageKeys", kUtf8, "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", false,
+                {x(kScanInsert), x(kScanDelete), x(kScanPageUp), x(kScanPageDown)}},
+        KeyCase{"FunctionKeys", kUtf8, "\x1bOP\x1bOS\x1b[15~\x1b[21~\x1b[[A", false,
+                {x(0x3B), x(0x3E), x(0x3F), x(0x44), x(0x3B)}},
+        KeyCase{"AltLetter", kUtf8, "\x1bj\x1bJ", false, {x(kScanAltJ), x(kScanAltJ)}},
+        KeyCase{"AltO", kUtf8, "\x1bO", true, {x(0x18)}},
+        KeyCase{"MetaLetterOnUtf8", kUtf8, "\xea", true, {x(kScanAltJ)}},
+        KeyCase{"ShiftTab", kUtf8, "\x1b[Z", false, {x(kScanShiftTab)}},
+        KeyCase{"EscapeThenEnter", kUtf8, "\x1b\r", false, {27, 13}},
+        KeyCase{"UnknownSequenceIsDroppedWhole", kUtf8, "\x1b[99~a", false, {'a'}},
+        KeyCase{"MouseReportIsDroppedWhole", kUtf8, "\x1b[<0;12;5Mb", false, {'b'}},
+        KeyCase{"FocusReportIsDropped", kUtf8, "\x1b[I\x1b[O", false, {}},
+        KeyCase{"OverlongSequenceIsDroppedWhole", kUtf8, "\x1b[" + std::string(40, '1') + "~c", false, {'c'}},
+        KeyCase{"UnfinishedSequenceIsDropped", kUtf8, "\x1b[1;", true, {}},
+        KeyCase{"Utf8BecomesCp437", kUtf8, "\xc3\xa9\xe2\x95\x94", false, {0x82, 0xC9}},
+        KeyCase{"Utf8OutsideCp437IsDropped", kUtf8, "\xe2\x82\xac\xf0\x9f\x98\x80z", false, {'z'}},
+        KeyCase{"Utf8ForAControlGlyphIsDropped", kUtf8, "\xe2\x98\xba", false, {}},
+        KeyCase{"BrokenUtf8IsDropped", kUtf8, "\xdfq\xbf", false, {'q'}},
+        KeyCase{"Cp437BytesPass", kCp437, "\x82\xc9\xff", false, {0x82, 0xC9, 0xFF}},
+        KeyCase{"Cp437CursorKey", kCp437, "\x1b[D", false, {x(kScanLeft)}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(KeyDecoder, ASequenceSplitAcrossReadsIsOneKey) {
+  KeyDecoder decoder(Charset::utf8);
+  std::vector<int> keys;
+  decoder.feed("\x1b", keys);
+  EXPECT_TRUE(decoder.holding());
+  decoder.feed("[", keys);
+  decoder.feed("D", keys);
+  EXPECT_EQ(keys, std::vector<int>{extendedKey(kScanLeft)});
+  EXPECT_FALSE(decoder.holding());
+}
+
+}  // namespace
+}  // namespace lorvex::bbshost

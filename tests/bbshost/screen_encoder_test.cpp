@@ -1,0 +1,117 @@
+#include "bbshost/screen_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "ansi/ansi_interpreter.h"
+#include "tests/bbshost/vterm_screen.h"
+
+namespace lorvex::bbshost {
+namespace {
+
+using ansi::CellGrid;
+
+// Changes a grid the ways the door and screen files do.
+class GridScrambler {
+ public:
+  explicit GridScrambler(unsigned seed) : random_(seed) {}
+
+  void change(CellGrid& grid) {
+    switch (pick(0, 9)) {
+      case 0: grid.moveTo(pick(1, 80), pick(1, 25)); break;
+      case 1: grid.setAttribute(static_cast<std::uint8_t>(pick(0, 255))); break;
+      case 2: grid.clearToEndOfLine(); break;
+      case 3:
+        if (pick(0, 20) == 0) grid.clear();
+        break;
+      case 4: grid.lineFeed(); break;
+      case 5: ansi::paintAnsi(grid, "\x1b[" + std::to_string(pick(0, 47)) + "m"); break;
+      default: {
+        const int length = pick(1, 30);
+        for (int i = 0; i < length; ++i) grid.put(static_cast<std::uint8_t>(pick(0, 255)));
+      }
+    }
+  }
+
+ private:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  std::mt19937 random_;
+};
+
+class ScreenEncoderOracle : public ::testing::TestWithParam<Charset> {};
+
+// Whatever the grid goes through, the terminal ends up showing it.
+TEST_P(ScreenEncoderOracle, TheTerminalShowsTheGrid) {
+  const Charset charset = GetParam();
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    GridScrambler scrambler(seed);
+    ScreenEncoder encoder(charset);
+    testing::VtermScreen terminal(charset);
+    CellGrid grid;
+    for (int update = 0; update < 60; ++update) {
+      for (int i = update % 7; i >= 0; --i) scrambler.change(grid);
+      if (update == 30) encoder.forget();
+      terminal.feed(encoder.update(grid));
+      ASSERT_EQ(testing::describeDifferences(terminal, grid, charset), "") << "seed " << seed << " update " << update;
+      ASSERT_EQ(terminal.cursor(), (Position{grid.cursorColumn(), grid.cursorRow()}));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Charsets, ScreenEncoderOracle, ::testing::Values(Charset::cp437, Charset::utf8),
+                         [](const auto& testCase) { return testCase.param == Charset::cp437 ? "Cp437" : "Utf8"; });
+
+TEST(ScreenEncoder, AKeystrokeIsItsGlyphAlone) {
+  ScreenEncoder encoder(Charset::cp437);
+  CellGrid grid;
+  grid.moveTo(10, 5);
+  encoder.update(grid);
+  grid.put('a');
+  EXPECT_EQ(encoder.update(grid), "a");
+}
+
+TEST(ScreenEncoder, NothingChangedSendsNothing) {
+  ScreenEncoder encoder(Charset::utf8);
+  CellGrid grid;
+  grid.put('x');
+  encoder.update(grid);
+  EXPECT_EQ(encoder.update(grid), "");
+}
+
+TEST(ScreenEncoder, AFreshTerminalIsClearedFirst) {
+  ScreenEncoder encoder(Charset::cp437);
+  EXPECT_EQ(encoder.update(CellGrid{}), "\x1b[0m\x1b[2J\x1b[H");
+}
+
+TEST(ScreenEncoder, Utf8GlyphsAreUnicode) {
+  ScreenEncoder encoder(Charset::utf8);
+  CellGrid grid;
+  encoder.update(grid);
+  grid.put(0xC9);  // ╔
+  EXPECT_EQ(encoder.update(grid), "\u2554");
+}
+
+// Control glyphs reach a cp437 terminal as look-alikes, never as controls.
+TEST(ScreenEncoder, NoControlByteReachesACp437Terminal) {
+  ScreenEncoder encoder(Charset::cp437);
+  CellGrid grid;
+  for (int glyph = 0; glyph < 256; ++glyph) grid.put(static_cast<std::uint8_t>(glyph));
+  const std::string bytes = encoder.update(grid);
+  std::string withoutSequences;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\x1b') {
+      i = bytes.find_first_of("HmJKABCD", i);
+      continue;
+    }
+    withoutSequences.push_back(bytes[i]);
+  }
+  for (const char byte : withoutSequences) {
+    const auto value = static_cast<unsigned char>(byte);
+    EXPECT_TRUE((value >= 0x20 && value != 0x7F) || value == '\r' || value == '\n' || value == '\b') << int{value};
+  }
+}
+
+}  // namespace
+}  // namespace lorvex::bbshost

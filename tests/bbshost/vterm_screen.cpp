@@ -1,0 +1,104 @@
+#include "tests/bbshost/vterm_screen.h"
+
+#include <vterm.h>
+
+#include <sstream>
+
+#include "ansi/cp437.h"
+#include "bbshost/cell_look.h"
+#include "bbshost/glyph_encoding.h"
+
+namespace lorvex::bbshost::testing {
+namespace {
+
+constexpr std::uint8_t kNoGlyph = 0x01;
+
+// ANSI colour order (red at bit 0) and PC order (blue at bit 0) swap bits 0 and 2.
+int pcColour(int ansi) { return ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2); }
+
+int colourIndex(const VTermColor& colour, int fallback) {
+  if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return fallback;
+  if (!VTERM_COLOR_IS_INDEXED(&colour)) return -1;
+  return colour.indexed.idx;
+}
+
+}  // namespace
+
+VtermScreen::VtermScreen(Charset charset) : charset_(charset), terminal_(vterm_new(ansi::kRows, ansi::kColumns), &vterm_free) {
+  vterm_set_utf8(terminal_.get(), 1);
+  vterm_screen_reset(vterm_obtain_screen(terminal_.get()), 1);
+}
+
+VtermScreen::~VtermScreen() = default;
+
+void VtermScreen::feed(std::string_view bytes) {
+  // A cp437 client's font: every byte from 0x80 is a glyph.
+  std::string text;
+  for (const char byte : bytes) {
+    if (charset_ == Charset::cp437 && static_cast<unsigned char>(byte) >= 0x80) {
+      text += ansi::cp437ToUtf8(std::string_view(&byte, 1));
+    } else {
+      text.push_back(byte);
+    }
+  }
+  vterm_input_write(terminal_.get(), text.data(), text.size());
+}
+
+ansi::Cell VtermScreen::cell(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(vterm_obtain_screen(terminal_.get()), VTermPos{row - 1, column - 1}, &cell);
+  ansi::Cell result;
+  if (cell.chars[0] == 0) {
+    result.glyph = ' ';
+  } else {
+    result.glyph = ansi::unicodeToCp437(static_cast<char32_t>(cell.chars[0])).value_or(kNoGlyph);
+  }
+  int foreground = colourIndex(cell.fg, 7);
+  const int background = colourIndex(cell.bg, 0);
+  if (foreground < 0 || background < 0 || background > 7) return {result.glyph, 0xFF};
+  foreground = pcColour(foreground & 7) | (foreground & 8);
+  if (charset_ == Charset::cp437 && cell.attrs.bold) foreground |= 8;
+  const int blink = cell.attrs.blink ? 0x80 : 0;
+  result.attribute = static_cast<std::uint8_t>(foreground | (pcColour(background) << 4) | blink);
+  return result;
+}
+
+Position VtermScreen::cursor() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(terminal_.get()), &position);
+  return {position.col + 1, position.row + 1};
+}
+
+std::string VtermScreen::rowText(int row) const {
+  std::string text;
+  for (int column = 1; column <= ansi::kColumns; ++column) text.push_back(static_cast<char>(cell(column, row).glyph));
+  return text;
+}
+
+int VtermScreen::findRow(std::string_view text) const {
+  for (int row = 1; row <= ansi::kRows; ++row) {
+    if (rowText(row).find(text) != std::string::npos) return row;
+  }
+  return 0;
+}
+
+std::string describeDifferences(const VtermScreen& screen, const ansi::CellGrid& grid, Charset charset) {
+  std::ostringstream text;
+  int shown = 0;
+  for (int row = 1; row <= ansi::kRows; ++row) {
+    for (int column = 1; column <= ansi::kColumns; ++column) {
+      ansi::Cell wanted = grid.at(column, row);
+      wanted.glyph = shownGlyph(wanted.glyph, charset);
+      const ansi::Cell seen = screen.cell(column, row);
+      if (looksAlike(wanted, seen)) continue;
+      if (++shown > 8) continue;
+      text << "(" << column << "," << row << ") wanted " << int{wanted.glyph} << "/" << std::hex
+           << int{wanted.attribute} << std::dec << " seen " << int{seen.glyph} << "/" << std::hex
+           << int{seen.attribute} << std::dec << "\n";
+    }
+  }
+  if (shown > 8) text << "... " << shown << " cells differ\n";
+  return text.str();
+}
+
+}  // namespace lorvex::bbshost::testing

@@ -1,0 +1,45 @@
+// libvterm as the tests' terminal: an emulator written by others, so what the
+// host sends is checked against how a real terminal paints it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ansi/cell_grid.h"
+#include "bbshost/charset.h"
+#include "bbshost/cursor_move.h"
+
+struct VTerm;
+
+namespace lorvex::bbshost::testing {
+
+class VtermScreen {
+ public:
+  // An 80x25 terminal. A cp437 one shows bytes 0x80-0xFF as their PC glyphs,
+  // as BBS clients do; a bright foreground shows as bold there.
+  explicit VtermScreen(Charset charset);
+  ~VtermScreen();
+  VtermScreen(const VtermScreen&) = delete;
+  VtermScreen& operator=(const VtermScreen&) = delete;
+
+  void feed(std::string_view bytes);
+
+  // A cell as a PC glyph and attribute; glyphs with no PC form come back as 0x01.
+  ansi::Cell cell(int column, int row) const;
+  Position cursor() const;
+  // The glyphs of one row, 80 bytes of code page 437.
+  std::string rowText(int row) const;
+  // The first row holding text, or 0.
+  int findRow(std::string_view text) const;
+
+ private:
+  Charset charset_;
+  std::unique_ptr<VTerm, void (*)(VTerm*)> terminal_;
+};
+
+// The differences between what the terminal shows and the grid, as text for
+// a failure message; empty when they look alike (a blank's foreground aside).
+std::string describeDifferences(const VtermScreen& screen, const ansi::CellGrid& grid, Charset charset);
+
+}  // namespace lorvex::bbshost::testing
