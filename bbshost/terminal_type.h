@@ -1,0 +1,14 @@
+// The character set a telnet caller's terminal type stands for.
+#pragma once
+
+#include <string_view>
+
+#include "bbshost/charset.h"
+
+namespace lorvex::bbshost {
+
+// BBS clients ("ANSI", "SyncTERM", "NetRunner", ...) take code page 437;
+// everything else (xterm, screen, tmux, linux, vt100, ...) gets UTF-8.
+Charset charsetForTerminalType(std::string_view terminalType);
+
+}  // namespace lorvex::bbshost
