@@ -1,0 +1,160 @@
+#include "bbshost/console/attach_client.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "bbshost/console/console_protocol.h"
+#include "bbshost/console/console_socket.h"
+#include "bbshost/local_terminal.h"
+#include "bbshost/signal_watch.h"
+
+namespace lorvex::bbshost::console {
+namespace {
+
+enum class Ending { detached, doorClosed, terminalClosed, signalled };
+
+struct Outcome {
+  Ending ending = Ending::detached;
+  int signal = 0;
+};
+
+bool sendAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
+
+void say(const AttachTerminal& terminal, const std::string& line) {
+  const std::string text = "bbshost: " + line + "\n";
+  [[maybe_unused]] const ssize_t written = ::write(terminal.messages, text.data(), text.size());
+}
+
+// The host's answer line, read byte by byte so that none of the screen
+// after it is taken; nullopt when the connection ended first.
+std::optional<std::string> readReplyLine(int fd) {
+  std::string line;
+  char byte = 0;
+  while (line.size() <= kMaxProtocolLine) {
+    const ssize_t count = ::recv(fd, &byte, 1, 0);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return std::nullopt;
+    if (byte == '\n') return line;
+    line.push_back(byte);
+  }
+  return line;
+}
+
+bool ready(const pollfd& descriptor) { return (descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0; }
+
+// The door's output to the terminal; an ending when either has gone.
+std::optional<Ending> relayScreen(int socket, LocalTerminal& terminal) {
+  std::array<char, 16 * 1024> buffer{};
+  const ssize_t count = ::recv(socket, buffer.data(), buffer.size(), 0);
+  if (count < 0 && errno == EINTR) return std::nullopt;
+  if (count <= 0) return Ending::doorClosed;
+  if (!terminal.send(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) return Ending::terminalClosed;
+  return std::nullopt;
+}
+
+// The sysop's keys to the door, up to Ctrl-]; an ending when that ends the visit.
+std::optional<Ending> relayKeys(int socket, LocalTerminal& terminal) {
+  const EndpointInput input = terminal.read();
+  if (input.closed) return Ending::terminalClosed;
+  const std::string_view keys = input.bytes;
+  const std::size_t detach = keys.find(kDetachKey);
+  if (!sendAll(socket, keys.substr(0, detach))) return Ending::doorClosed;
+  if (detach != std::string_view::npos) return Ending::detached;
+  return std::nullopt;
+}
+
+Outcome relay(int socket, LocalTerminal& terminal, SignalWatch& signals) {
+  std::array<pollfd, 3> descriptors{
+      {{socket, POLLIN, 0}, {terminal.inputDescriptor(), POLLIN, 0}, {signals.descriptor(), POLLIN, 0}}};
+  for (;;) {
+    if (::poll(descriptors.data(), descriptors.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      return {Ending::terminalClosed};
+    }
+    if (ready(descriptors[2])) {
+      // A resized terminal changes nothing: the door's screen is 80x25.
+      const auto signal = signals.take();
+      if (signal && *signal != SIGWINCH) return {Ending::signalled, *signal};
+    }
+    if (ready(descriptors[0])) {
+      if (const auto ending = relayScreen(socket, terminal)) return {*ending};
+    }
+    if (ready(descriptors[1])) {
+      if (const auto ending = relayKeys(socket, terminal)) return {*ending};
+    }
+  }
+}
+
+// Below the door's 25 rows, in plain colours, so the shell's prompt stands clear.
+constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[25;1H\r\n";
+
+int report(const Outcome& outcome, const std::filesystem::path& socketPath, const AttachTerminal& terminal) {
+  switch (outcome.ending) {
+    case Ending::detached:
+    case Ending::terminalClosed:
+      say(terminal, "detached; the door goes on. Attach again with: bbshost attach " + socketPath.string());
+      return 0;
+    case Ending::doorClosed:
+      say(terminal, "the door has closed the sysop console.");
+      return 0;
+    case Ending::signalled:
+      say(terminal, "stopped by signal " + std::to_string(outcome.signal) + "; the door goes on.");
+      return 128 + outcome.signal;
+  }
+  return 0;
+}
+
+// Relays until the end; the terminal is back in its own mode when this returns.
+Outcome attached(int socket, const AttachTerminal& terminal) {
+  // Signals are watched before raw mode starts and after it ends, so none
+  // can end the program with the terminal raw.
+  SignalWatch signals;
+  LocalTerminal local(terminal.input, terminal.output);
+  local.enterRawMode();
+  const Outcome outcome = relay(socket, local, signals);
+  local.send(kLeaveScreen);
+  return outcome;
+}
+
+}  // namespace
+
+int runAttachClient(const std::filesystem::path& socketPath, const AttachTerminal& terminal) {
+  std::string problem;
+  const FileDescriptor socket = connectToConsole(socketPath, problem);
+  if (!socket.valid()) {
+    say(terminal, "cannot attach to " + socketPath.string() + ": " + problem);
+    return 1;
+  }
+  // A host that refuses at once may have closed before the greeting got
+  // there; its reason is waiting all the same.
+  [[maybe_unused]] const bool greeted = sendAll(socket.get(), greetingLine(terminal.charset));
+  const auto line = readReplyLine(socket.get());
+  const ConsoleReply reply = line ? parseReply(*line) : ConsoleReply{false, "the door closed the connection"};
+  if (!reply.accepted) {
+    say(terminal, "cannot attach to " + socketPath.string() + ": " + reply.reason);
+    return 1;
+  }
+  try {
+    return report(attached(socket.get(), terminal), socketPath, terminal);
+  } catch (const std::runtime_error& error) {
+    say(terminal, error.what());
+    return 1;
+  }
+}
+
+}  // namespace lorvex::bbshost::console

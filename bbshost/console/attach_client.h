@@ -1,0 +1,31 @@
+// `bbshost attach`: this terminal becomes the sysop's side of a door.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "bbshost/charset.h"
+
+namespace lorvex::bbshost::console {
+
+// Ctrl-] leaves the door running and this terminal free.
+inline constexpr char kDetachKey = '\x1d';
+
+// The terminal the client runs on.
+struct AttachTerminal {
+  int input = STDIN_FILENO;
+  int output = STDOUT_FILENO;
+  int messages = STDERR_FILENO;
+  Charset charset = Charset::utf8;
+};
+
+// Attaches to the host listening at socketPath and relays: keys to the door,
+// the door's screen to the terminal (in raw mode meanwhile), until Ctrl-], the
+// door closing the console, the end of input, or SIGHUP, SIGINT, SIGQUIT or
+// SIGTERM. The terminal's mode is restored on every way out, then one line
+// says what happened. Returns 0 after a detach or the door's end, 1 when
+// it could not attach, 128 + the signal after a signal.
+int runAttachClient(const std::filesystem::path& socketPath, const AttachTerminal& terminal);
+
+}  // namespace lorvex::bbshost::console

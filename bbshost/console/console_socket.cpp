@@ -1,0 +1,142 @@
+#include "bbshost/console/console_socket.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+namespace lorvex::bbshost::console {
+namespace {
+
+constexpr mode_t kSocketMode = 0600;
+
+std::runtime_error failure(const std::filesystem::path& path, const std::string& what) {
+  return std::runtime_error("sysop console " + path.string() + ": " + what);
+}
+
+std::runtime_error systemFailure(const std::filesystem::path& path, const std::string& what) {
+  return failure(path, what + ": " + std::strerror(errno));
+}
+
+// False when the path does not fit a socket address.
+bool makeAddress(const std::filesystem::path& path, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  const std::string& text = path.native();
+  if (text.empty() || text.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, text.data(), text.size());
+  return true;
+}
+
+int connectTo(int fd, const sockaddr_un& address) {
+  // NOLINTNEXTLINE: the socket API takes the address as its generic type.
+  return ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+}
+
+// Socket files are made with no access for others from the start: the
+// umask covers the moment between bind and the chmod that follows.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(previous_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t previous_;
+};
+
+// Makes way for a new socket: nothing at the path, or a stale socket of this
+// user that no host answers on any more (removed).
+void clearStaleSocket(const std::filesystem::path& path, const sockaddr_un& address) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return;
+    throw systemFailure(path, "cannot check the path");
+  }
+  if (!S_ISSOCK(status.st_mode) || status.st_uid != ::geteuid()) {
+    throw failure(path, "something else is there; remove it or choose another log directory");
+  }
+  const FileDescriptor probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!probe.valid()) throw systemFailure(path, "cannot make a socket");
+  if (connectTo(probe.get(), address) == 0) throw failure(path, "another host is listening there");
+  if (errno != ECONNREFUSED) throw systemFailure(path, "cannot check the old socket");
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw systemFailure(path, "cannot remove the old socket");
+}
+
+}  // namespace
+
+std::filesystem::path consoleSocketPath(const std::filesystem::path& logDirectory, pid_t pid) {
+  return logDirectory / ("bbshost-" + std::to_string(pid) + ".sock");
+}
+
+ConsoleSocket::ConsoleSocket(std::filesystem::path path) : path_(std::move(path)) {
+  sockaddr_un address{};
+  if (!makeAddress(path_, address)) {
+    throw failure(path_, "the path is too long for a socket (at most " + std::to_string(sizeof address.sun_path - 1) +
+                             " bytes)");
+  }
+  clearStaleSocket(path_, address);
+  FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!listener.valid()) throw systemFailure(path_, "cannot make a socket");
+  {
+    const ScopedUmask privateFiles(0177);
+    // NOLINTNEXTLINE: the socket API takes the address as its generic type.
+    if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      throw systemFailure(path_, "cannot listen");
+    }
+  }
+  struct stat status {};
+  // The chmod also overrides a default ACL of the directory. Nobody can
+  // connect before listen(), so no one slips in before it.
+  if (::chmod(path_.c_str(), kSocketMode) != 0 || ::lstat(path_.c_str(), &status) != 0 ||
+      ::listen(listener.get(), 4) != 0) {
+    const std::runtime_error error = systemFailure(path_, "cannot listen");
+    ::unlink(path_.c_str());
+    throw error;
+  }
+  listener_ = std::move(listener);
+  device_ = status.st_dev;
+  inode_ = status.st_ino;
+  owner_ = ::getpid();
+}
+
+ConsoleSocket::~ConsoleSocket() {
+  if (::getpid() != owner_) return;
+  struct stat status {};
+  if (::lstat(path_.c_str(), &status) == 0 && status.st_dev == device_ && status.st_ino == inode_) {
+    ::unlink(path_.c_str());
+  }
+}
+
+FileDescriptor ConsoleSocket::accept() const {
+  return FileDescriptor(::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+}
+
+bool peerMayAttach(int fd) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return false;
+  return peer.uid == ::geteuid() || peer.uid == 0;
+}
+
+FileDescriptor connectToConsole(const std::filesystem::path& path, std::string& problem) {
+  sockaddr_un address{};
+  if (!makeAddress(path, address)) {
+    problem = "the path is too long for a socket";
+    return {};
+  }
+  FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd.valid() || connectTo(fd.get(), address) != 0) {
+    problem = std::strerror(errno);
+    return {};
+  }
+  return fd;
+}
+
+}  // namespace lorvex::bbshost::console

@@ -1,0 +1,180 @@
+// `bbshost attach` on a real pseudo-terminal against the console server: what
+// the sysop's terminal shows, what reaches the door, and the terminal's mode
+// on every way out.
+#include "bbshost/console/attach_client.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
+
+#include "tests/sysop_console/console_harness.h"
+
+namespace lorvex::bbshost::console {
+namespace {
+
+using testing::AttachProcess;
+using testing::LocalSide;
+using testing::pumpUntil;
+using testing::ScratchDir;
+
+// The terminal shows the door's screen, cell by cell.
+bool shows(const AttachProcess& client, const LocalSide& side, Charset charset) {
+  return bbshost::testing::describeDifferences(client.screen(), side.screen(), charset).empty();
+}
+
+bool rawMode(const termios& mode) { return (mode.c_lflag & (ICANON | ECHO)) == 0; }
+
+void expectSameMode(const termios& seen, const termios& wanted) {
+  EXPECT_EQ(seen.c_lflag, wanted.c_lflag);
+  EXPECT_EQ(seen.c_iflag, wanted.c_iflag);
+  EXPECT_EQ(seen.c_oflag, wanted.c_oflag);
+}
+
+class AttachTest : public ::testing::TestWithParam<Charset> {
+ protected:
+  // Attaches and waits for the door's screen to show.
+  std::unique_ptr<AttachProcess> attach() {
+    auto client = std::make_unique<AttachProcess>(side_.server().path(), GetParam());
+    EXPECT_TRUE(pumpUntil(&side_, {client.get()}, [&] { return shows(*client, side_, GetParam()); }))
+        << bbshost::testing::describeDifferences(client->screen(), side_.screen(), GetParam());
+    return client;
+  }
+
+  ScratchDir logs_;
+  LocalSide side_{consoleSocketPath(logs_.path(), ::getpid())};
+};
+
+INSTANTIATE_TEST_SUITE_P(Charsets, AttachTest, ::testing::Values(Charset::utf8, Charset::cp437),
+                         [](const auto& test) { return test.param == Charset::utf8 ? "Utf8" : "Cp437"; });
+
+// The whole visit: the screen the door painted before anyone attached, typing,
+// live output, Ctrl-], and a second visit that sees what changed meanwhile.
+TEST_P(AttachTest, SysopSeesTheScreenTypesDetachesAndComesBack) {
+  testing::paintSample(side_.screen(), "before anyone attached");
+  side_.flush();
+
+  const auto client = attach();
+  EXPECT_TRUE(rawMode(client->mode()));
+  EXPECT_TRUE(side_.server().attached());
+  EXPECT_EQ(side_.charset(), GetParam());
+
+  client->type("hi \x1b[A\x7f");
+  ASSERT_TRUE(pumpUntil(&side_, {client.get()}, [&] { return side_.keys() == "hi \x1b[A\x7f"; }));
+
+  testing::paintSample(side_.screen(), "live output");
+  side_.flush();
+  ASSERT_TRUE(pumpUntil(&side_, {client.get()}, [&] { return shows(*client, side_, GetParam()); }));
+
+  client->type("x\x1dy");
+  ASSERT_TRUE(pumpUntil(&side_, {client.get()}, [&] { return client->ended() && !side_.server().attached(); }));
+  EXPECT_EQ(client->exitStatus(), 0);
+  EXPECT_NE(client->transcript().find("detached; the door goes on."), std::string::npos);
+  EXPECT_EQ(side_.keys(), "hi \x1b[A\x7fx");
+
+  testing::paintSample(side_.screen(), "while nobody watched");
+  side_.flush();
+  const auto again = attach();
+  EXPECT_NE(again->screen().findRow("while nobody watched"), 0);
+}
+
+// Another terminal cannot take the console from the sysop who has it.
+TEST_P(AttachTest, ASecondSysopIsRefused) {
+  testing::paintSample(side_.screen(), "the first sysop's");
+  const auto first = attach();
+  AttachProcess second(side_.server().path(), GetParam());
+  ASSERT_TRUE(pumpUntil(&side_, {first.get(), &second}, [&] { return second.ended(); }));
+  EXPECT_EQ(second.exitStatus(), 1);
+  EXPECT_NE(second.transcript().find("Another sysop is attached to this door."), std::string::npos) << second.transcript();
+
+  first->type("still here");
+  ASSERT_TRUE(pumpUntil(&side_, {first.get()}, [&] { return side_.keys() == "still here"; }));
+}
+
+struct WayOut {
+  const char* label;
+  std::function<void(AttachProcess&, std::optional<LocalSide>&)> leave;
+  int status;
+  const char* message;
+};
+
+void PrintTo(const WayOut& way, std::ostream* out) { *out << way.label; }
+
+const WayOut kWaysOut[] = {
+    {"DetachKey", [](AttachProcess& client, auto&) { client.type("\x1d"); }, 0, "detached; the door goes on."},
+    {"DoorEnds", [](AttachProcess&, auto& side) { side.reset(); }, 0, "the door has closed the sysop console."},
+    {"Terminated", [](AttachProcess& client, auto&) { ::kill(client.pid(), SIGTERM); }, 128 + SIGTERM,
+     "stopped by signal 15"},
+    {"Interrupted", [](AttachProcess& client, auto&) { ::kill(client.pid(), SIGINT); }, 128 + SIGINT,
+     "stopped by signal 2"},
+};
+
+class WayOutTest : public ::testing::TestWithParam<WayOut> {};
+
+INSTANTIATE_TEST_SUITE_P(Ways, WayOutTest, ::testing::ValuesIn(kWaysOut),
+                         [](const auto& test) { return std::string(test.param.label); });
+
+// However the client ends, the terminal is back in the mode it had, below
+// the door's screen, with one line saying why.
+TEST_P(WayOutTest, TheTerminalIsRestored) {
+  ScratchDir logs;
+  std::optional<LocalSide> side(std::in_place, consoleSocketPath(logs.path(), ::getpid()));
+  testing::paintSample(side->screen(), "door");
+  AttachProcess client(side->server().path(), Charset::utf8);
+  const termios before = client.mode();
+  ASSERT_TRUE(pumpUntil(&*side, {&client}, [&] { return client.screen().findRow("door") != 0; }));
+  ASSERT_TRUE(rawMode(client.mode()));
+
+  GetParam().leave(client, side);
+  const std::string message = GetParam().message;
+  ASSERT_TRUE(pumpUntil(side ? &*side : nullptr, {&client},
+                        [&] { return client.transcript().find(message) != std::string::npos; }))
+      << client.transcript();
+  // The line comes after the mode is put back.
+  expectSameMode(client.mode(), before);
+  EXPECT_EQ(client.exitStatus(), GetParam().status);
+}
+
+// Run as someone other than the host's user.
+constexpr uid_t kNobody = 65534;
+
+class OtherUserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "running a client as another user needs root";
+    // Others may pass through the log directory: only the socket's own mode keeps them out.
+    ::chmod(logs_.path().c_str(), 0711);
+  }
+
+  // Runs attach as nobody until it ends; returns what it printed.
+  std::string attachAsNobody() {
+    AttachProcess client(side_.server().path(), Charset::utf8, kNobody);
+    EXPECT_TRUE(pumpUntil(&side_, {&client}, [&] { return client.ended(); }));
+    EXPECT_EQ(client.exitStatus(), 1);
+    return client.transcript();
+  }
+
+  ScratchDir logs_;
+  LocalSide side_{consoleSocketPath(logs_.path(), ::getpid())};
+};
+
+TEST_F(OtherUserTest, TheSocketsModeKeepsThemOut) {
+  const std::string printed = attachAsNobody();
+  EXPECT_NE(printed.find("Permission denied"), std::string::npos) << printed;
+  EXPECT_EQ(side_.repaints(), 0);
+}
+
+// Should the socket's mode ever be opened up, the host still asks the kernel who connected.
+TEST_F(OtherUserTest, ThePeersUserIsCheckedToo) {
+  ASSERT_EQ(::chmod(side_.server().path().c_str(), 0666), 0);
+  const std::string printed = attachAsNobody();
+  EXPECT_NE(printed.find("Only the sysop's user can attach to this door."), std::string::npos) << printed;
+  EXPECT_EQ(side_.repaints(), 0);
+  EXPECT_FALSE(side_.server().attached());
+}
+
+}  // namespace
+}  // namespace lorvex::bbshost::console
