@@ -30,9 +30,17 @@ std::optional<QueuedKey> InputPump::take() {
   return key;
 }
 
+Ending InputPump::ending() const {
+  if (ending_ != Ending::none) return ending_;
+  if (remote_ != nullptr && remote_->gone()) return Ending::callerHungUp;
+  if (local_.gone()) return Ending::sysopLeft;
+  return Ending::none;
+}
+
 void InputPump::pump(std::optional<Clock::time_point> deadline) {
   const std::size_t queued = queue_.size();
   for (;;) {
+    if (ending() != Ending::none) return;
     std::vector<pollfd> descriptors;
     const bool readLocal = !local_.gone();
     const bool readRemote = remote_ != nullptr && !remote_->gone();
@@ -51,7 +59,7 @@ void InputPump::pump(std::optional<Clock::time_point> deadline) {
     if (readRemote && readable()) readSide(*remote_, Origin::caller, now);
     if (signals_ != nullptr && readable()) readSignal();
     expire(now);
-    if (queue_.size() > queued || ending_ != Ending::none) return;
+    if (queue_.size() > queued || ending() != Ending::none) return;
     if (deadline && Clock::now() >= *deadline) return;
   }
 }
@@ -100,7 +108,7 @@ std::optional<InputPump::Clock::time_point> InputPump::nextDeadline(std::optiona
 }
 
 void InputPump::end(Ending why) {
-  if (ending_ == Ending::none) ending_ = why;
+  if (ending() == Ending::none) ending_ = why;
 }
 
 }  // namespace lorvex::bbshost

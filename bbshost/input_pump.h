@@ -32,7 +32,8 @@ class InputPump {
   void pump(std::optional<Clock::time_point> deadline);
   std::optional<QueuedKey> take();
   bool empty() const { return queue_.empty(); }
-  Ending ending() const { return ending_; }
+  // Also a side found gone when it was written to ends the session.
+  Ending ending() const;
 
  private:
   void readSide(TerminalSide& side, Origin origin, Clock::time_point now);

@@ -1,0 +1,144 @@
+// bbshost with a real caller over loopback telnet.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+
+#include "bbshost/exit_status.h"
+#include "tests/bbshost/host_fixture.h"
+#include "tests/bbshost/telnet_test_client.h"
+
+namespace lorvex::bbshost::testing {
+namespace {
+
+using namespace std::string_literals;
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class TelnetSession : public HostFixture {
+ protected:
+  // The host waiting on a free port, and a caller connected and greeted.
+  TelnetTestClient& connect(const std::string& terminalType = "XTERM", Charset charset = Charset::utf8,
+                        const std::vector<std::string>& options = {}) {
+    std::vector<std::string> all = {"--listen", "127.0.0.1:0"};
+    all.insert(all.end(), options.begin(), options.end());
+    HostProcess& host = start(all);
+    const int port = host.port();
+    EXPECT_NE(port, 0) << host.localOutput();
+    client_ = std::make_unique<TelnetTestClient>(port, terminalType, charset);
+    EXPECT_TRUE(client_->connected());
+    EXPECT_TRUE(client_->shows("READY"));
+    EXPECT_TRUE(host.localShows("READY"));
+    return *client_;
+  }
+
+  std::unique_ptr<TelnetTestClient> client_;
+};
+
+TEST_F(TelnetSession, NegotiatesCharacterModeAndAsksForTypeAndSize) {
+  TelnetTestClient& client = connect();
+  for (const std::string& command : {"\xff\xfb\x01"s, "\xff\xfb\x03"s, "\xff\xfd\x03"s, "\xff\xfb\x00"s,
+                                     "\xff\xfd\x00"s, "\xff\xfd\x18"s, "\xff\xfd\x1f"s}) {
+    EXPECT_NE(client.commands().find(command), std::string::npos)
+        << "no IAC " << int{static_cast<unsigned char>(command[1])} << " " << int{static_cast<unsigned char>(command[2])};
+  }
+  client.type("\x1b");
+  host_->sysopTypes("\x1b");
+  ASSERT_EQ(host_->wait(), kExitDone);
+  const auto log = homeFile("BBSHOST.LOG");
+  EXPECT_NE(log.find("caller's terminal type: XTERM"), std::string::npos) << log;
+  EXPECT_NE(log.find("caller's window: 80x25"), std::string::npos) << log;
+}
+
+TEST_F(TelnetSession, EachSeesWhatTheOtherTypes) {
+  TelnetTestClient& client = connect();
+  client.type("hi");
+  host_->sysopTypes("yo");
+  EXPECT_TRUE(host_->localShows("RhRi"));
+  EXPECT_TRUE(client.shows("LyLo"));
+  EXPECT_TRUE(host_->localShows("LyLo"));
+  // A caller's arrow key reaches nobody as ESC or letters.
+  client.type("\x1b[D\x1b[A!");
+  EXPECT_TRUE(client.shows("R!"));
+  EXPECT_EQ(client.screen().findRow("R["), 0);
+  host_->sysopTypes("\x1b");
+  EXPECT_EQ(host_->wait(), kExitDone);
+  EXPECT_FALSE(contains(homeLines("ECHO.LOG"), "key R 27"));
+}
+
+TEST_F(TelnetSession, CrNulAndCrLfAreOneEnterAlsoSplit) {
+  TelnetTestClient& client = connect();
+  client.type("\tabc\r\0"s);
+  EXPECT_TRUE(client.shows("<abc>"));
+  client.type("\tdef\r");
+  EXPECT_TRUE(client.shows("<def>"));
+  client.type("\nx");  // the LF of the CR LF above, in a read of its own
+  EXPECT_TRUE(client.shows("Rx"));
+  client.type("\r");
+  client.type("\0y"s);
+  EXPECT_TRUE(client.shows("Ry"));
+  host_->sysopTypes("\x1b");
+  ASSERT_EQ(host_->wait(), kExitDone);
+  const auto keys = homeLines("ECHO.LOG");
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "key R 13"), 1) << "one Enter key: the bare CR before the NUL";
+  EXPECT_TRUE(contains(keys, "line abc"));
+  EXPECT_TRUE(contains(keys, "line def"));
+}
+
+TEST_F(TelnetSession, IacIsUndoneComingInAndDoubledGoingOut) {
+  TelnetTestClient& client = connect("ANSI", Charset::cp437);
+  client.type("\xff\xff");
+  EXPECT_TRUE(client.waitFor([&](const VtermScreen&) { return client.wire().find("\xff\xff") != std::string::npos; }));
+  host_->sysopTypes("\x1b");
+  ASSERT_EQ(host_->wait(), kExitDone);
+  EXPECT_TRUE(contains(homeLines("ECHO.LOG"), "key R 255"));
+}
+
+TEST_F(TelnetSession, AKeyTypedDuringADelayIsNotLost) {
+  TelnetTestClient& client = connect();
+  client.type("\x04");
+  EXPECT_TRUE(client.shows("[delay]"));
+  client.type("z");
+  EXPECT_TRUE(client.shows("[delay][delayed]Rz"));
+  host_->sysopTypes("\x1b");
+  EXPECT_EQ(host_->wait(), kExitDone);
+}
+
+TEST_F(TelnetSession, AHangUpEndsThePexThroughItsShutDown) {
+  TelnetTestClient& client = connect();
+  client.type("abc");
+  EXPECT_TRUE(host_->localShows("RaRbRc"));
+  EXPECT_TRUE(isRaw(host_->terminalMode()));
+  client.hangUp();
+  EXPECT_EQ(host_->wait(), kExitCallerHungUp);
+  const auto lines = homeLines("ECHO.LOG");
+  EXPECT_EQ(lines, (std::vector<std::string>{"start", "key R 97", "key R 98", "key R 99", "end"}));
+  EXPECT_NE(homeFile("BBSHOST.LOG").find("caller hung up"), std::string::npos);
+  EXPECT_FALSE(isRaw(host_->terminalMode()));
+}
+
+// The real door: a caller who hangs up mid-chat leaves a whole log behind.
+TEST_F(TelnetSession, TheDoorShutsDownNormallyWhenTheCallerHangsUp) {
+  for (const auto& entry : std::filesystem::directory_iterator(LORVEX_SOURCE_DIR "/demo")) {
+    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home_ / entry.path().filename());
+  }
+  HostProcess& host = start({"--listen", "127.0.0.1:0", "--logs", home_.string()}, "lorvex");
+  TelnetTestClient client(host.port(), "XTERM", Charset::utf8);
+  ASSERT_TRUE(client.shows("[Guest Caller]"));
+  client.type("hello sysop\r");
+  EXPECT_TRUE(host.localShows("hello sysop"));
+  client.type("and goodb");
+  EXPECT_TRUE(host.localShows("and goodb"));
+  client.hangUp();
+  EXPECT_EQ(host.wait(), kExitCallerHungUp);
+  EXPECT_FALSE(isRaw(host.terminalMode()));
+  const std::string log = homeFile("LORVEX.LOG");
+  EXPECT_NE(log.find("Chat with Guest Caller"), std::string::npos) << log;
+  EXPECT_NE(log.find("User  : hello sysop"), std::string::npos) << log;
+  EXPECT_NE(homeFile("BBSHOST.LOG").find("caller hung up"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lorvex::bbshost::testing
