@@ -1,6 +1,7 @@
 #include "bbshost/screen_encoder.h"
 
 #include <array>
+#include <utility>
 
 #include "bbshost/cell_look.h"
 #include "bbshost/glyph_encoding.h"
@@ -31,6 +32,7 @@ class Painter {
     setAttribute(blank);
     out_ += "\x1b[2J";  // ED - erase in display; where the cursor goes differs
     state_.cursor.reset();
+    state_.wrapPendingRow.reset();
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) state_.cells.at(column, row) = {' ', *state_.attribute};
     }
@@ -44,8 +46,29 @@ class Painter {
     if (tail <= kColumns) paintTail(row, tail);
   }
 
-  void moveCursor(Position to) {
-    appendMove(out_, state_.cursor, to);
+  // Gets the cursor to a cell: a move, or writing the cells between again
+  // when they need no other attribute and that is shorter. Right after the
+  // last column a glyph lands at the start of the next row on every
+  // terminal, so a glyph that is to go there needs no move at all.
+  void reach(Position to, bool glyphFollows) {
+    const auto wrapped = std::exchange(state_.wrapPendingRow, std::nullopt);
+    const bool atNextRow = wrapped && *wrapped + 1 == to.row;
+    if (atNextRow && glyphFollows && to.column == 1) {
+      state_.cursor = to;
+      return;
+    }
+    std::string move;
+    appendMove(move, state_.cursor, to);
+    const std::optional<Position> from = atNextRow ? std::optional<Position>(Position{1, to.row}) : state_.cursor;
+    const auto rewrite = rewriteBetween(from, to);
+    if (rewrite && !rewrite->empty() && rewrite->size() < move.size()) {
+      out_ += *rewrite;
+      for (int column = from->column; column < to.column; ++column) {
+        state_.cells.at(column, to.row) = {target_.at(column, to.row).glyph, *state_.attribute};
+      }
+    } else {
+      out_ += move;
+    }
     state_.cursor = to;
   }
 
@@ -89,7 +112,7 @@ class Painter {
     int first = start;
     while (first <= kColumns && !changed(first, row)) ++first;
     if (first > kColumns) return;
-    moveCursor({first, row});
+    reach({first, row}, false);
     setAttribute(target_.at(first, row));
     out_ += "\x1b[K";  // EL - erase in line
     for (int column = first; column <= kColumns; ++column) state_.cells.at(column, row) = {' ', *state_.attribute};
@@ -98,31 +121,15 @@ class Painter {
   void paintCells(int row, int from, int to) {
     for (int column = from; column <= to; ++column) {
       if (!changed(column, row)) continue;
-      reach({column, row});
+      reach({column, row}, true);
       paintCell(column, row);
     }
   }
 
-  // Gets the cursor to a cell: a move, or writing the cells between again
-  // when they need no other attribute and that is shorter.
-  void reach(Position to) {
-    std::string move;
-    appendMove(move, state_.cursor, to);
-    const auto rewrite = rewriteUpTo(to);
-    if (rewrite && rewrite->size() < move.size()) {
-      out_ += *rewrite;
-    } else {
-      out_ += move;
-    }
-    state_.cursor = to;
-  }
-
-  std::optional<std::string> rewriteUpTo(Position to) const {
-    if (!state_.cursor || !state_.attribute || state_.cursor->row != to.row || state_.cursor->column > to.column) {
-      return std::nullopt;
-    }
+  std::optional<std::string> rewriteBetween(std::optional<Position> from, Position to) const {
+    if (!from || !state_.attribute || from->row != to.row || from->column > to.column) return std::nullopt;
     std::string bytes;
-    for (int column = state_.cursor->column; column < to.column; ++column) {
+    for (int column = from->column; column < to.column; ++column) {
       const Cell& wanted = target_.at(column, to.row);
       if (!looksAlike(Cell{wanted.glyph, *state_.attribute}, wanted)) return std::nullopt;
       appendGlyph(bytes, wanted.glyph, charset_);
@@ -136,9 +143,10 @@ class Painter {
     appendGlyph(out_, wanted.glyph, charset_);
     state_.cells.at(column, row) = {wanted.glyph, *state_.attribute};
     // After the last column terminals differ (a pending wrap, or a wrap at
-    // once), so the next move is an absolute one.
+    // once): only a glyph has the same effect on all of them.
+    state_.cursor.reset();
     if (column < kColumns) state_.cursor = Position{column + 1, row};
-    else state_.cursor.reset();
+    else if (row < kRows) state_.wrapPendingRow = row;
   }
 
   void setAttribute(const Cell& wanted) {
@@ -183,7 +191,7 @@ std::string paint(State& state, const CellGrid& target, Charset charset, bool cl
   Painter painter(state, target, charset, out);
   if (clearFirst) painter.clearScreen(commonBackground(target));
   for (int row = 1; row <= kRows; ++row) painter.paintRow(row);
-  painter.moveCursor({target.cursorColumn(), target.cursorRow()});
+  painter.reach({target.cursorColumn(), target.cursorRow()}, false);
   return out;
 }
 

@@ -35,6 +35,8 @@ class ScreenEncoder {
     ansi::CellGrid cells;
     bool known = false;
     std::optional<Position> cursor;
+    // The last column of this row was just written and nothing since.
+    std::optional<int> wrapPendingRow;
     std::optional<std::uint8_t> attribute;
   };
 
