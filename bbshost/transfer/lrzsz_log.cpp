@@ -1,0 +1,155 @@
+#include "bbshost/transfer/lrzsz_log.h"
+
+#include <charconv>
+#include <utility>
+
+namespace lorvex::transfer {
+namespace {
+
+constexpr std::string_view kWaiting = "rz waiting to receive.";
+constexpr std::string_view kSending = "Sending: ";
+constexpr std::string_view kReceiving = "Receiving: ";
+constexpr std::string_view kBytesSent = "Bytes Sent:";
+constexpr std::string_view kBytesReceived = "Bytes received:";
+constexpr std::string_view kSkippedName = "skipped: ";
+// Longest line kept while waiting for its end: lrzsz's lines are short, a
+// name is at most a ZMODEM header's worth.
+constexpr std::size_t kMaxLine = 2048;
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// Reads a number after any blanks; empty when there is none.
+std::optional<std::uint64_t> number(std::string_view& text) {
+  text = trimmed(text);
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc()) return std::nullopt;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return value;
+}
+
+bool skip(std::string_view& text, std::string_view word) {
+  text = trimmed(text);
+  if (!startsWith(text, word)) return false;
+  text.remove_prefix(word.size());
+  return true;
+}
+
+// "ETA mm:ss"
+std::optional<int> secondsLeft(std::string_view text) {
+  if (!skip(text, "ETA")) return std::nullopt;
+  const auto minutes = number(text);
+  if (!minutes || !skip(text, ":")) return std::nullopt;
+  const auto seconds = number(text);
+  if (!seconds || *minutes > 100'000) return std::nullopt;
+  return static_cast<int>(*minutes * 60 + *seconds);
+}
+
+}  // namespace
+
+std::string shownName(std::string_view name) {
+  std::string shown(name.substr(0, kShownNameLength));
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '?';
+  }
+  return shown;
+}
+
+LrzszLog::LrzszLog(ProgressHandler onProgress, ClosedHandler onClosed)
+    : onProgress_(std::move(onProgress)), onClosed_(std::move(onClosed)) {}
+
+void LrzszLog::feed(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (c == '\r' || c == '\n') {
+      line(partial_);
+      partial_.clear();
+    } else if (partial_.size() < kMaxLine) {
+      partial_ += c;
+    }
+  }
+}
+
+void LrzszLog::finish() {
+  line(partial_);
+  partial_.clear();
+  closeOpenFile();
+}
+
+void LrzszLog::line(std::string_view text) {
+  text = trimmed(text);
+  if (startsWith(text, kWaiting)) text = trimmed(text.substr(kWaiting.size()));
+  if (text.empty()) return;
+  if (startsWith(text, kSending)) return open(text.substr(kSending.size()));
+  if (startsWith(text, kReceiving)) return open(text.substr(kReceiving.size()));
+  if (startsWith(text, kBytesSent)) return progressLine(text.substr(kBytesSent.size()));
+  if (startsWith(text, kBytesReceived)) return progressLine(text.substr(kBytesReceived.size()));
+  if (open_ && contains(text, "Security Violation")) return settle(FileOutcome::refused, text);
+  if (contains(text, kSkippedName)) return skippedName(text, text.substr(text.find(kSkippedName) + kSkippedName.size()));
+  if (open_ && text == "Skipped") return settle(FileOutcome::skipped, text);
+  if (open_ && contains(text, "cannot open") && files_.back().reason.empty()) files_.back().reason = shownName(text);
+  keepMessage(text);
+}
+
+void LrzszLog::open(std::string_view name) {
+  closeOpenFile();
+  files_.push_back(LoggedFile{std::string(name), FileOutcome::failed, 0, std::nullopt, {}});
+  open_ = true;
+  finished_ = false;
+  outcomeKnown_ = false;
+}
+
+void LrzszLog::closeOpenFile() {
+  if (!open_) return;
+  LoggedFile& file = files_.back();
+  if (!outcomeKnown_) file.outcome = finished_ ? FileOutcome::transferred : FileOutcome::failed;
+  open_ = false;
+  if (onClosed_) onClosed_(file);
+}
+
+// " 1024/3000000   BPS:6607641  ETA 00:00" while under way; the closing
+// report has no ETA (and from sz no total).
+void LrzszLog::progressLine(std::string_view numbers) {
+  if (!open_) return;
+  LoggedFile& file = files_.back();
+  const auto bytes = number(numbers);
+  if (!bytes) return;
+  file.bytes = *bytes;
+  if (skip(numbers, "/")) {
+    if (const auto size = number(numbers)) file.size = *size;
+  }
+  std::uint64_t rate = 0;
+  if (skip(numbers, "BPS:")) rate = number(numbers).value_or(0);
+  const std::optional<int> left = secondsLeft(numbers);
+  finished_ = !left.has_value();
+  if (onProgress_) onProgress_(FileProgress{shownName(file.name), file.bytes, file.size, rate, left});
+}
+
+// "sz: skipped: NAME", and from rz "file exists, skipped: NAME" before it
+// ever names the file as received.
+void LrzszLog::skippedName(std::string_view text, std::string_view name) {
+  if (!open_ || files_.back().name != name) open(name);
+  settle(FileOutcome::skipped, text);
+}
+
+void LrzszLog::settle(FileOutcome outcome, std::string_view reason) {
+  LoggedFile& file = files_.back();
+  if (outcomeKnown_) return;
+  file.outcome = outcome;
+  if (file.reason.empty()) file.reason = shownName(reason);
+  outcomeKnown_ = true;
+}
+
+void LrzszLog::keepMessage(std::string_view text) {
+  if (messages_.size() == kKeptMessages) messages_.erase(messages_.begin());
+  messages_.push_back(shownName(text));
+}
+
+}  // namespace lorvex::transfer

@@ -1,0 +1,70 @@
+// lrzsz's verbose messages (sz -vv, rz -vv on standard error), read as they
+// come: which file is on the way, how far it got, and how it ended. lrzsz
+// exits 0 after skipping a file, so its messages are the only word on each
+// file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bbshost/transfer/progress_sink.h"
+#include "bbshost/transfer/transfer_report.h"
+
+namespace lorvex::transfer {
+
+// One file lrzsz named, with its name as lrzsz wrote it.
+struct LoggedFile {
+  std::string name;
+  FileOutcome outcome = FileOutcome::failed;
+  std::uint64_t bytes = 0;
+  std::optional<std::uint64_t> size;
+  std::string reason;
+};
+
+// Names are shown with control characters as '?' and at most this long.
+inline constexpr std::size_t kShownNameLength = 255;
+// Messages beyond the files kept for the report: the last ones.
+inline constexpr std::size_t kKeptMessages = 16;
+
+std::string shownName(std::string_view name);
+
+class LrzszLog {
+ public:
+  using ProgressHandler = std::function<void(const FileProgress&)>;
+  using ClosedHandler = std::function<void(const LoggedFile&)>;
+
+  LrzszLog(ProgressHandler onProgress, ClosedHandler onClosed);
+
+  // Takes the next bytes of the stream, cut anywhere.
+  void feed(std::string_view bytes);
+  // The stream ended: the last line and the open file are settled.
+  void finish();
+
+  const std::vector<LoggedFile>& files() const { return files_; }
+  // Lines that were neither a file nor its progress: errors, retries.
+  const std::vector<std::string>& messages() const { return messages_; }
+
+ private:
+  void line(std::string_view text);
+  void open(std::string_view name);
+  void closeOpenFile();
+  void progressLine(std::string_view numbers);
+  void skippedName(std::string_view text, std::string_view name);
+  void settle(FileOutcome outcome, std::string_view reason);
+  void keepMessage(std::string_view text);
+
+  ProgressHandler onProgress_;
+  ClosedHandler onClosed_;
+  std::string partial_;
+  std::vector<LoggedFile> files_;
+  bool open_ = false;
+  bool finished_ = false;       // the open file's closing byte count came
+  bool outcomeKnown_ = false;   // the open file was skipped or refused
+  std::vector<std::string> messages_;
+};
+
+}  // namespace lorvex::transfer

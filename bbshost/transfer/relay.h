@@ -1,0 +1,73 @@
+// The bytes of a transfer: the caller's connection on one side, the lrzsz
+// program on the other, both ways at once without blocking, and the
+// program's messages to the log.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+#include "bbshost/transfer/caller_link.h"
+#include "bbshost/transfer/lrzsz_log.h"
+#include "bbshost/transfer/progress_sink.h"
+
+namespace lorvex::transfer {
+
+// Eight CAN and eight backspaces: the ZMODEM cancel, and the backspaces
+// take the CANs off a screen that is not in a transfer after all.
+inline constexpr std::string_view kZmodemCancel = "\x18\x18\x18\x18\x18\x18\x18\x18\b\b\b\b\b\b\b\b";
+// A peer counts as active while it takes this much output between two of
+// its own bytes; lrzsz's own repeated headers are shorter.
+inline constexpr std::size_t kBulkOutput = 1024;
+
+enum class RelayStop { programEnded, sysopCancel, idle, hangUp };
+
+class Relay {
+ public:
+  struct Ends {
+    CallerLink& link;
+    int programData;      // the program's standard input and output (ours, non-blocking)
+    int programMessages;  // its standard error (ours, non-blocking)
+  };
+
+  Relay(Ends ends, std::chrono::milliseconds idleTimeout, ProgressSink& sink, LrzszLog& log);
+
+  // Runs until the program ended and all it wrote reached the caller, or
+  // something else stops the transfer.
+  RelayStop run();
+  // After any stop but a hang-up: sends what is still pending (then the
+  // ZMODEM cancel when asked), and reads and drops the caller's last bytes,
+  // so that they do not reach the door as keys.
+  void finish(bool sendCancel);
+  // The caller sent five CAN or more in a row.
+  bool callerCancelled() const { return callerCancelled_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  bool pollOnce(int timeoutMs);
+  bool readCaller();
+  void readProgram();
+  void readMessages();
+  bool writeCaller();
+  void writeProgram();
+  void countCancels(const std::string& data);
+  bool idle() const;
+  int pollTimeout() const;
+
+  Ends ends_;
+  std::chrono::milliseconds idleTimeout_;
+  ProgressSink& sink_;
+  LrzszLog& log_;
+  std::string toProgram_;
+  std::string toCaller_;
+  bool programOutputEnded_ = false;
+  bool messagesEnded_ = false;
+  bool callerGone_ = false;
+  bool callerCancelled_ = false;
+  std::size_t cancelRun_ = 0;
+  std::size_t bulkWritten_ = 0;
+  Clock::time_point lastActivity_;
+};
+
+}  // namespace lorvex::transfer

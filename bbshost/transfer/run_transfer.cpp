@@ -1,0 +1,182 @@
+#include "bbshost/transfer/run_transfer.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "bbshost/file_descriptor.h"
+#include "bbshost/transfer/child_process.h"
+#include "bbshost/transfer/descriptor_modes.h"
+#include "bbshost/transfer/lrzsz_command.h"
+#include "bbshost/transfer/lrzsz_log.h"
+#include "bbshost/transfer/relay.h"
+#include "bbshost/transfer/send_list.h"
+#include "bbshost/transfer/upload_staging.h"
+
+namespace lorvex::transfer {
+namespace {
+
+using bbshost::FileDescriptor;
+
+constexpr const char* kRefusedName = "unsafe name refused (rz: Security Violation); the caller's batch stopped there";
+
+// Our end and the program's end of one channel.
+struct Channel {
+  FileDescriptor ours;
+  FileDescriptor theirs;
+};
+
+std::optional<Channel> dataChannel() {
+  std::array<int, 2> fds{};
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds.data()) != 0) return std::nullopt;
+  makeNonBlocking(fds[0]);
+  return Channel{FileDescriptor(fds[0]), FileDescriptor(fds[1])};
+}
+
+std::optional<Channel> messageChannel() {
+  std::array<int, 2> fds{};
+  if (::pipe2(fds.data(), O_CLOEXEC) != 0) return std::nullopt;
+  makeNonBlocking(fds[0]);
+  return Channel{FileDescriptor(fds[0]), FileDescriptor(fds[1])};
+}
+
+FileResult shown(const LoggedFile& file) {
+  const std::string reason = file.outcome == FileOutcome::refused ? kRefusedName : file.reason;
+  return FileResult{shownName(file.name), file.outcome, file.bytes, reason};
+}
+
+TransferEnd endOf(RelayStop stop, int exitStatus, bool callerCancelled) {
+  switch (stop) {
+    case RelayStop::sysopCancel: return TransferEnd::cancelledBySysop;
+    case RelayStop::idle: return TransferEnd::timedOut;
+    case RelayStop::hangUp: return TransferEnd::hungUp;
+    case RelayStop::programEnded: break;
+  }
+  if (exitStatus == 0) return TransferEnd::completed;
+  return callerCancelled ? TransferEnd::cancelledByCaller : TransferEnd::failed;
+}
+
+// The files sz was given, each with what its log says; those it never
+// named were not sent.
+std::vector<FileResult> sentFiles(const std::vector<std::filesystem::path>& files, const LrzszLog& log,
+                                  ProgressSink& sink) {
+  std::vector<FileResult> results;
+  std::size_t next = 0;
+  for (const std::filesystem::path& file : files) {
+    const std::vector<LoggedFile>& logged = log.files();
+    if (next < logged.size() && (logged[next].name == file.string() || logged[next].name == file.filename().string())) {
+      results.push_back(shown(logged[next++]));
+    } else {
+      results.push_back(FileResult{shownName(file.filename().string()), FileOutcome::failed, 0, "not sent"});
+      sink.fileDone(results.back());
+    }
+  }
+  return results;
+}
+
+// Each file rz took whole moves into the directory; the rest stay as rz
+// reported them (and what was broken off goes with the staging directory).
+std::vector<FileResult> receivedFiles(const LrzszLog& log, UploadStaging& staging, ProgressSink& sink) {
+  std::vector<FileResult> results;
+  for (const LoggedFile& file : log.files()) {
+    FileResult result = shown(file);
+    if (file.outcome == FileOutcome::transferred) {
+      std::string error;
+      if (const std::optional<std::string> landed = staging.moveIn(file.name, error)) {
+        result.name = shownName(*landed);
+      } else {
+        result.outcome = FileOutcome::failed;
+        result.reason = error;
+      }
+    }
+    sink.fileDone(result);
+    results.push_back(result);
+  }
+  return results;
+}
+
+struct Prepared {
+  std::vector<std::filesystem::path> files;  // send
+  std::optional<UploadStaging> staging;      // receive
+  std::filesystem::path workDirectory;
+};
+
+bool prepare(const TransferRequest& request, Prepared& prepared, TransferReport& report) {
+  std::error_code ignored;
+  const std::filesystem::path directory =
+      std::filesystem::absolute(request.directory.empty() ? "." : request.directory, ignored);
+  if (request.direction == TransferDirection::send) {
+    SendList list = expandSendList(request.files, directory);
+    report.notes = std::move(list.notes);
+    prepared.files = std::move(list.files);
+    prepared.workDirectory = directory;
+    if (prepared.files.empty()) report.notes.insert(report.notes.begin(), "Nothing to send.");
+    return !prepared.files.empty();
+  }
+  std::string error;
+  prepared.staging = UploadStaging::create(directory, error);
+  if (!prepared.staging) report.notes.push_back(error);
+  if (prepared.staging) prepared.workDirectory = prepared.staging->path();
+  return prepared.staging.has_value();
+}
+
+// The relay from start to end, with the program running.
+void relayTransfer(const TransferRequest& request, CallerLink& link, ProgressSink& sink, ChildProcess& child,
+                   Channel& data, Channel& messages, LrzszLog& log, TransferReport& report) {
+  const NonBlockingScope input(link.inputDescriptor());
+  std::optional<NonBlockingScope> output;
+  if (link.outputDescriptor() != link.inputDescriptor()) output.emplace(link.outputDescriptor());
+  Relay relay({link, data.ours.get(), messages.ours.get()}, request.idleTimeout, sink, log);
+  const RelayStop stop = relay.run();
+  if (stop != RelayStop::programEnded) child.kill();
+  report.exitStatus = child.wait();
+  if (stop != RelayStop::hangUp) relay.finish(stop == RelayStop::sysopCancel || stop == RelayStop::idle);
+  log.finish();
+  report.end = endOf(stop, report.exitStatus, relay.callerCancelled());
+}
+
+}  // namespace
+
+TransferReport runTransfer(const TransferRequest& request, CallerLink& link, ProgressSink& sink) {
+  const SigpipeBlock sigpipe;
+  TransferReport report;
+  Prepared prepared;
+  if (!prepare(request, prepared, report)) return report;
+  std::optional<Channel> data = dataChannel();
+  std::optional<Channel> messages = messageChannel();
+  if (!data || !messages) {
+    report.notes.push_back(std::string("cannot make the program's channels: ") + std::strerror(errno));
+    return report;
+  }
+  const bool sending = request.direction == TransferDirection::send;
+  report.escaped = !link.beginBinary();
+  const std::string program = programFor(request);
+  const std::vector<std::string> command =
+      sending ? sendCommand(program, report.escaped, prepared.files) : receiveCommand(program, report.escaped);
+  std::string error;
+  std::optional<ChildProcess> child =
+      ChildProcess::start(command, prepared.workDirectory, data->theirs.get(), messages->theirs.get(), error);
+  data->theirs.reset();
+  messages->theirs.reset();
+  if (!child) {
+    link.endBinary();
+    report.notes.push_back(error);
+    return report;
+  }
+  LrzszLog log([&sink](const FileProgress& file) { sink.progress(file); },
+               [&sink, sending](const LoggedFile& file) {
+                 if (sending) sink.fileDone(shown(file));
+               });
+  relayTransfer(request, link, sink, *child, *data, *messages, log, report);
+  if (report.end != TransferEnd::hungUp) link.endBinary();
+  report.files = sending ? sentFiles(prepared.files, log, sink) : receivedFiles(log, *prepared.staging, sink);
+  if (report.end != TransferEnd::completed) report.notes.insert(report.notes.end(), log.messages().begin(), log.messages().end());
+  return report;
+}
+
+}  // namespace lorvex::transfer

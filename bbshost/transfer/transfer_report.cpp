@@ -1,0 +1,40 @@
+#include "bbshost/transfer/transfer_report.h"
+
+#include <array>
+
+namespace lorvex::transfer {
+namespace {
+
+std::string counted(std::size_t count, const std::string& what) {
+  return std::to_string(count) + (count == 1 ? " file " : " files ") + what;
+}
+
+std::string ending(const TransferReport& report) {
+  switch (report.end) {
+    case TransferEnd::completed: return "";
+    case TransferEnd::failed: return "The transfer failed.";
+    case TransferEnd::cancelledBySysop: return "Cancelled by the sysop.";
+    case TransferEnd::cancelledByCaller: return "Cancelled by the caller.";
+    case TransferEnd::timedOut: return "The caller went silent; the transfer was ended.";
+    case TransferEnd::hungUp: return "The caller hung up.";
+    case TransferEnd::notStarted: return report.notes.empty() ? "Nothing was transferred." : report.notes.front();
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string summary(const TransferReport& report, bool sending) {
+  std::array<std::size_t, 4> counts{};
+  for (const FileResult& file : report.files) ++counts[static_cast<std::size_t>(file.outcome)];
+  std::string text = counted(counts[0], sending ? "sent" : "received");
+  const std::array<const char*, 3> others{"skipped", "refused", "failed"};
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    if (counts[i + 1] != 0) text += ", " + std::to_string(counts[i + 1]) + " " + others[i];
+  }
+  text += ".";
+  const std::string end = ending(report);
+  return end.empty() ? text : text + " " + end;
+}
+
+}  // namespace lorvex::transfer

@@ -1,0 +1,102 @@
+#include "bbshost/transfer/upload_staging.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace lorvex::transfer {
+namespace {
+
+constexpr const char* kStagingPattern = ".lorvex-upload-XXXXXX";
+
+bool plainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+bbshost::FileDescriptor openDirectory(const char* path, int flags) {
+  return bbshost::FileDescriptor(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags));
+}
+
+}  // namespace
+
+std::optional<UploadStaging> UploadStaging::create(const std::filesystem::path& directory, std::string& error) {
+  bbshost::FileDescriptor target = openDirectory(directory.c_str(), 0);
+  if (!target.valid()) {
+    error = "cannot open the directory " + directory.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string pattern = (directory / kStagingPattern).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    error = "cannot write in " + directory.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  bbshost::FileDescriptor staging = openDirectory(pattern.c_str(), O_NOFOLLOW);
+  if (!staging.valid()) {
+    error = "cannot open " + pattern + ": " + std::strerror(errno);
+    ::rmdir(pattern.c_str());
+    return std::nullopt;
+  }
+  return UploadStaging(std::move(target), std::move(staging), pattern);
+}
+
+UploadStaging::UploadStaging(UploadStaging&& other) noexcept
+    : target_(std::move(other.target_)),
+      staging_(std::move(other.staging_)),
+      stagingPath_(std::exchange(other.stagingPath_, {})) {}
+
+UploadStaging& UploadStaging::operator=(UploadStaging&& other) noexcept {
+  if (this != &other) {
+    remove();
+    target_ = std::move(other.target_);
+    staging_ = std::move(other.staging_);
+    stagingPath_ = std::exchange(other.stagingPath_, {});
+  }
+  return *this;
+}
+
+UploadStaging::~UploadStaging() { remove(); }
+
+void UploadStaging::remove() {
+  if (stagingPath_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(stagingPath_, ignored);
+  stagingPath_.clear();
+}
+
+std::optional<std::string> UploadStaging::moveIn(const std::string& name, std::string& error) {
+  struct stat status {};
+  if (!plainName(name) || ::fstatat(staging_.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(status.st_mode)) {
+    error = "not received as a plain file";
+    return std::nullopt;
+  }
+  int failure = 0;
+  for (int attempt = -1; attempt < kMaxRenames; ++attempt) {
+    const std::string landed = attempt < 0 ? name : name + "." + std::to_string(attempt);
+    if (moveAs(name, landed, failure)) return landed;
+    if (failure != EEXIST) break;
+  }
+  error = failure == EEXIST ? "every name for it is taken" : std::strerror(failure);
+  return std::nullopt;
+}
+
+// Without replacing: renameat2 where the file system has it, a hard link
+// and an unlink where it does not.
+bool UploadStaging::moveAs(const std::string& name, const std::string& landed, int& error) {
+  if (::renameat2(staging_.get(), name.c_str(), target_.get(), landed.c_str(), RENAME_NOREPLACE) == 0) return true;
+  error = errno;
+  if (error != EINVAL && error != ENOSYS) return false;
+  if (::linkat(staging_.get(), name.c_str(), target_.get(), landed.c_str(), 0) != 0) {
+    error = errno;
+    return false;
+  }
+  ::unlinkat(staging_.get(), name.c_str(), 0);
+  return true;
+}
+
+}  // namespace lorvex::transfer

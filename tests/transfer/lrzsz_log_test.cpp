@@ -1,0 +1,117 @@
+// lrzsz's messages, as sz -vv and rz -vv write them, read into each file's
+// outcome and progress.
+#include "bbshost/transfer/lrzsz_log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lorvex::transfer {
+namespace {
+
+struct Expected {
+  std::string name;
+  FileOutcome outcome;
+  std::uint64_t bytes;
+};
+
+struct LogCase {
+  const char* title;
+  std::string messages;
+  std::vector<Expected> files;
+};
+
+class LrzszLogCases : public ::testing::TestWithParam<LogCase> {};
+
+std::vector<Expected> read(const std::string& messages, std::size_t chunk) {
+  LrzszLog log(nullptr, nullptr);
+  for (std::size_t at = 0; at < messages.size(); at += chunk) log.feed(std::string_view(messages).substr(at, chunk));
+  log.finish();
+  std::vector<Expected> files;
+  for (const LoggedFile& file : log.files()) files.push_back({file.name, file.outcome, file.bytes});
+  return files;
+}
+
+bool operator==(const Expected& a, const Expected& b) {
+  return a.name == b.name && a.outcome == b.outcome && a.bytes == b.bytes;
+}
+
+void PrintTo(const Expected& file, std::ostream* out) {
+  *out << file.name << " " << static_cast<int>(file.outcome) << " " << file.bytes;
+}
+
+TEST_P(LrzszLogCases, EachFileGetsItsOutcome) {
+  EXPECT_EQ(read(GetParam().messages, GetParam().messages.size() + 1), GetParam().files);
+}
+
+TEST_P(LrzszLogCases, CutAnywhereReadsTheSame) { EXPECT_EQ(read(GetParam().messages, 1), GetParam().files); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, LrzszLogCases,
+    ::testing::Values(
+        LogCase{"SzSendsTwo",
+                "Sending: x\n\rBytes Sent:      6   BPS:10416                           \n"
+                "Sending: big\n\rBytes Sent:   1024/3000000   BPS:6607641  ETA 00:00  \rBytes Sent:3000000   "
+                "BPS:77907943                        \n\n\nTransfer complete\n",
+                {{"x", FileOutcome::transferred, 6}, {"big", FileOutcome::transferred, 3'000'000}}},
+        LogCase{"RzReceivesWithTotals",
+                "rz waiting to receive.\r                 \rReceiving: x.0\n\rBytes received:       6/      6   "
+                "BPS:25523                 \r\n\r\nTransfer complete\n",
+                {{"x.0", FileOutcome::transferred, 6}}},
+        LogCase{"SzToldToSkip",
+                "Sending: x\nsz: skipped: x\nSending: y\n\rBytes Sent:      3   BPS:100   \n",
+                {{"x", FileOutcome::skipped, 0}, {"y", FileOutcome::transferred, 3}}},
+        LogCase{"RzSkipsBeforeNamingTheFile",
+                "rz waiting to receive.file exists, skipped: x\nSkipped\n      \nReceiving: big\n",
+                {{"x", FileOutcome::skipped, 0}, {"big", FileOutcome::failed, 0}}},
+        LogCase{"RzCannotOpen",
+                "\rReceiving: sub/x\nrz: cannot open sub/x: No such file or directory\nSkipped\r\nTransfer complete\n",
+                {{"sub/x", FileOutcome::skipped, 0}}},
+        LogCase{"RzRefusesAName",
+                "\rReceiving: ../x\n\r\nrz:\tSecurity Violation\r\nrz: caught signal -1; exiting\n",
+                {{"../x", FileOutcome::refused, 0}}},
+        LogCase{"BrokenOff",
+                "Sending: big\n\rBytes Sent:   1024/3000000   BPS:100  ETA 08:20  \rBytes Sent:   2048/3000000   "
+                "BPS:100  ETA 08:20  ",
+                {{"big", FileOutcome::failed, 2048}}}),
+    [](const ::testing::TestParamInfo<LogCase>& logCase) { return std::string(logCase.param.title); });
+
+TEST(LrzszLog, ProgressCarriesNameBytesSizeRateAndTimeLeft) {
+  std::vector<FileProgress> reports;
+  LrzszLog log([&](const FileProgress& file) { reports.push_back(file); }, nullptr);
+  log.feed("Sending: big\n\rBytes Sent:   1024/3000000   BPS:2400  ETA 20:49  \rBytes Sent:3000000   BPS:2401   \n");
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].name, "big");
+  EXPECT_EQ(reports[0].bytes, 1024u);
+  EXPECT_EQ(reports[0].size, 3'000'000u);
+  EXPECT_EQ(reports[0].bytesPerSecond, 2400u);
+  EXPECT_EQ(reports[0].secondsLeft, 20 * 60 + 49);
+  EXPECT_EQ(reports[1].bytes, 3'000'000u);
+  EXPECT_EQ(reports[1].secondsLeft, std::nullopt);
+}
+
+TEST(LrzszLog, ClosedFilesAreReportedAsTheyEnd) {
+  std::vector<std::string> closed;
+  LrzszLog log(nullptr, [&](const LoggedFile& file) { closed.push_back(file.name); });
+  log.feed("Sending: a\n\rBytes Sent:      1   BPS:1   \nSending: b\n");
+  EXPECT_EQ(closed, std::vector<std::string>{"a"});
+  log.finish();
+  EXPECT_EQ(closed, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(LrzszLog, OtherLinesAreKeptAsMessages) {
+  LrzszLog log(nullptr, nullptr);
+  log.feed("Sending: x\nRetry 0: Timeout on pathname\n\rTransfer incomplete\n");
+  log.finish();
+  EXPECT_EQ(log.messages(), (std::vector<std::string>{"Retry 0: Timeout on pathname", "Transfer incomplete"}));
+}
+
+TEST(LrzszLog, NamesAreShownWithoutControlCharacters) {
+  EXPECT_EQ(shownName("a\x1B[2Jb\x7F" "c"), "a?[2Jb?c");
+  EXPECT_EQ(shownName(std::string(300, 'n')).size(), kShownNameLength);
+  EXPECT_EQ(shownName("caf\xC3\xA9"), "caf\xC3\xA9");
+}
+
+}  // namespace
+}  // namespace lorvex::transfer
