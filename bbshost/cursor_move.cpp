@@ -18,7 +18,10 @@ std::string csi(int count, char final) {
 std::string absolute(Position to) {
   std::string text = "\x1b[";
   if (to.row != 1 || to.column != 1) text += std::to_string(to.row);
-  if (to.column != 1) text += ";" + std::to_string(to.column);
+  if (to.column != 1) {
+    text.push_back(';');
+    text += std::to_string(to.column);
+  }
   text.push_back('H');
   return text;
 }
@@ -30,7 +33,8 @@ std::string horizontal(int from, int to) {
   if (from - to <= kLongestRepeat && static_cast<std::size_t>(from - to) < best.size()) {
     best = std::string(static_cast<std::size_t>(from - to), '\b');
   }
-  const std::string viaReturn = "\r" + horizontal(1, to);
+  std::string viaReturn(1, '\r');
+  viaReturn += horizontal(1, to);
   if (viaReturn.size() < best.size()) best = viaReturn;
   return best;
 }
@@ -51,10 +55,13 @@ void appendMove(std::string& out, std::optional<Position> from, Position to) {
   if (from == to) return;
   std::string best = absolute(to);
   if (from) {
-    for (const std::string& candidate :
-         {"\r" + vertical(from->row, to.row) + horizontal(1, to.column),
-          vertical(from->row, to.row) + horizontal(from->column, to.column)}) {
-      if (candidate.size() < best.size()) best = candidate;
+    std::string viaReturn(1, '\r');
+    viaReturn += vertical(from->row, to.row);
+    viaReturn += horizontal(1, to.column);
+    std::string direct = vertical(from->row, to.row);
+    direct += horizontal(from->column, to.column);
+    for (std::string* candidate : {&viaReturn, &direct}) {
+      if (candidate->size() < best.size()) best = std::move(*candidate);
     }
   }
   out += best;

@@ -22,7 +22,7 @@ constexpr std::uint8_t kDeleteStandIn = '^';  // ⌂
 // UTF-8 of every glyph; the blank of byte 0x00 as a space.
 std::array<std::string, 256> utf8Glyphs() {
   std::array<std::string, 256> glyphs;
-  glyphs[0] = " ";
+  glyphs[0].assign(1, ' ');
   for (int byte = 1; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
     glyphs[static_cast<std::size_t>(byte)] = ansi::cp437ToUtf8(std::string_view(&c, 1));

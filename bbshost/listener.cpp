@@ -25,7 +25,11 @@ std::string addressText(const sockaddr_storage& address) {
   const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
   ::inet_ntop(AF_INET6, &v6.sin6_addr, host, sizeof host);
   port = ntohs(v6.sin6_port);
-  return "[" + std::string(host) + "]:" + std::to_string(port);
+  std::string text(1, '[');
+  text += host;
+  text += "]:";
+  text += std::to_string(port);
+  return text;
 }
 
 bool isLoopback(const sockaddr_storage& address) {
