@@ -52,6 +52,8 @@ class CellGrid {
 
   // The glyphs of one row, 80 bytes.
   std::string rowText(int row) const;
+  // Every cell in reading order, row 1 first: for code that compares whole screens.
+  const std::array<Cell, kColumns * kRows>& cells() const { return cells_; }
 
   bool operator==(const CellGrid&) const = default;
 

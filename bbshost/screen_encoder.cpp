@@ -1,5 +1,6 @@
 #include "bbshost/screen_encoder.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -20,6 +21,14 @@ using State = ScreenEncoder::TerminalState;
 constexpr int kClearThreshold = 160;
 
 int backgroundOf(const Cell& cell) { return (cell.attribute >> 4) & 0x07; }
+
+// Reads go straight to the cells: the encoder looks at every cell of both
+// screens for every keystroke.
+const Cell& cellOf(const CellGrid& grid, int column, int row) {
+  return grid.cells()[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
+}
+
+const Cell* rowOf(const CellGrid& grid, int row) { return &cellOf(grid, 1, row); }
 
 // Paints cells into a terminal state and the bytes that do it.
 class Painter {
@@ -64,7 +73,7 @@ class Painter {
     if (rewrite && !rewrite->empty() && rewrite->size() < move.size()) {
       out_ += *rewrite;
       for (int column = from->column; column < to.column; ++column) {
-        state_.cells.at(column, to.row) = {target_.at(column, to.row).glyph, *state_.attribute};
+        state_.cells.at(column, to.row) = {cellOf(target_, column, to.row).glyph, *state_.attribute};
       }
     } else {
       out_ += move;
@@ -74,10 +83,12 @@ class Painter {
 
  private:
   bool changed(int column, int row) const {
-    return !looksAlike(state_.cells.at(column, row), target_.at(column, row));
+    return !looksAlike(cellOf(state_.cells, column, row), cellOf(target_, column, row));
   }
 
   bool rowChanged(int row) const {
+    const Cell* shown = rowOf(state_.cells, row);
+    if (std::equal(shown, shown + kColumns, rowOf(target_, row))) return false;
     for (int column = 1; column <= kColumns; ++column) {
       if (changed(column, row)) return true;
     }
@@ -87,10 +98,10 @@ class Painter {
   // The first column from which the rest of the row is blank in one
   // background; kColumns + 1 when there is none.
   int blankTailStart(int row) const {
-    const Cell& last = target_.at(kColumns, row);
+    const Cell& last = cellOf(target_, kColumns, row);
     if (!isBlankGlyph(last.glyph)) return kColumns + 1;
     int start = kColumns;
-    while (start > 1 && looksAlike(target_.at(start - 1, row), last)) --start;
+    while (start > 1 && looksAlike(cellOf(target_, start - 1, row), last)) --start;
     return start;
   }
 
@@ -113,7 +124,7 @@ class Painter {
     while (first <= kColumns && !changed(first, row)) ++first;
     if (first > kColumns) return;
     reach({first, row}, false);
-    setAttribute(target_.at(first, row));
+    setAttribute(cellOf(target_, first, row));
     out_ += "\x1b[K";  // EL - erase in line
     for (int column = first; column <= kColumns; ++column) state_.cells.at(column, row) = {' ', *state_.attribute};
   }
@@ -130,7 +141,7 @@ class Painter {
     if (!from || !state_.attribute || from->row != to.row || from->column > to.column) return std::nullopt;
     std::string bytes;
     for (int column = from->column; column < to.column; ++column) {
-      const Cell& wanted = target_.at(column, to.row);
+      const Cell& wanted = cellOf(target_, column, to.row);
       if (!looksAlike(Cell{wanted.glyph, *state_.attribute}, wanted)) return std::nullopt;
       appendGlyph(bytes, wanted.glyph, charset_);
     }
@@ -138,7 +149,7 @@ class Painter {
   }
 
   void paintCell(int column, int row) {
-    const Cell& wanted = target_.at(column, row);
+    const Cell& wanted = cellOf(target_, column, row);
     setAttribute(wanted);
     appendGlyph(out_, wanted.glyph, charset_);
     state_.cells.at(column, row) = {wanted.glyph, *state_.attribute};
@@ -164,7 +175,7 @@ int changedCells(const State& state, const CellGrid& target) {
   int count = 0;
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
-      if (!looksAlike(state.cells.at(column, row), target.at(column, row))) ++count;
+      if (!looksAlike(cellOf(state.cells, column, row), cellOf(target, column, row))) ++count;
     }
   }
   return count;
@@ -175,7 +186,7 @@ int commonBackground(const CellGrid& target) {
   std::array<int, 8> counts{};
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
-      const Cell& cell = target.at(column, row);
+      const Cell& cell = cellOf(target, column, row);
       if (isBlankGlyph(cell.glyph)) ++counts[static_cast<std::size_t>(backgroundOf(cell))];
     }
   }
@@ -208,6 +219,7 @@ void ScreenEncoder::setCharset(Charset charset) {
 
 std::string ScreenEncoder::update(const CellGrid& target) {
   if (!state_.known) return paint(state_, target, charset_, true);
+  if (state_.cells.cells() == target.cells()) return paint(state_, target, charset_, false);  // the cursor at most
   State differences = state_;
   std::string bytes = paint(differences, target, charset_, false);
   if (changedCells(state_, target) > kClearThreshold) {

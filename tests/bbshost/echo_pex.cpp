@@ -1,7 +1,8 @@
 // echo.so: a tiny PEX for the host's tests. It shows every key with its
 // origin ("R" caller, "L" sysop) and writes it to ECHO.LOG in the home
 // directory, one line at a time, the way the door keeps its log. A few keys
-// run host operations; ESC ends it.
+// run host operations; ESC ends it. With the argument "quiet" it writes no
+// log (for timing the host alone).
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -10,53 +11,75 @@
 
 namespace {
 
-void note(lorvex::Host& host, const std::string& line) {
-  std::ofstream log(host.HostHomeDir() + "ECHO.LOG", std::ios::app);
-  log << line << "\n";
-}
+class EchoPex {
+ public:
+  EchoPex(lorvex::Host& host, bool quiet) : host_(host), quiet_(quiet) {}
 
-void echo(lorvex::Host& host, int key, bool remote) {
-  const char* origin = remote ? "R" : "L";
-  note(host, std::string("key ") + origin + " " + std::to_string(key));
-  if (key == 13) {
-    host.HostPrint("[%s Enter]", origin);
-  } else if (key == 0xFF) {
-    // A cell that was not blank, then 0xFF: the glyph has to be sent.
-    host.HostPrint("%s#", origin);
-    host.HostPollKey();
-    host.HostPrintText("\b\xFF");
-  } else {
-    host.HostPrint("%s%c", origin, key);
+  int run() {
+    note("start");
+    host_.HostPrint("\fREADY\n");
+    for (;;) {
+      const int key = host_.HostGetKey();
+      const bool remote = host_.HostKeyWasRemote();
+      if (key == 27) break;
+      command(key, remote);
+    }
+    note("end");
+    host_.HostPrint("\nBYE\n");
+    return 0;
   }
-}
 
-int echoMain(lorvex::Host& host, const std::vector<std::string>& arguments) {
-  note(host, "start" + (arguments.empty() ? std::string() : " " + arguments.front()));
-  host.HostPrint("\fREADY\n");
-  for (;;) {
-    const int key = host.HostGetKey();
-    const bool remote = host.HostKeyWasRemote();
-    if (key == 27) break;
-    if (key == 4) {  // Ctrl-D: a delay that keys are typed into
-      host.HostPrint("[delay]");
-      host.HostDelay(1500);
-      host.HostPrint("[delayed]");
-    } else if (key == 9) {  // Tab: a line
-      const std::string line = host.HostInputLine(20, 0);
-      note(host, "line " + line);
-      host.HostPrint("<%s>", line.c_str());
-    } else if (key == 19) {  // Ctrl-S: the shell
-      host.HostMenuFunction(7, "*!*N*Q*C");
-      host.HostPrint("[shell done]");
-    } else if (key == 11) {  // Ctrl-K: a crash
-      std::abort();
-    } else {
-      echo(host, key, remote);
+ private:
+  void note(const std::string& line) const {
+    if (quiet_) return;
+    std::ofstream log(host_.HostHomeDir() + "ECHO.LOG", std::ios::app);
+    log << line << "\n";
+  }
+
+  void command(int key, bool remote) {
+    switch (key) {
+      case 4:  // Ctrl-D: a delay that keys are typed into
+        host_.HostPrint("[delay]");
+        host_.HostDelay(1500);
+        host_.HostPrint("[delayed]");
+        return;
+      case 9: {  // Tab: a line
+        const std::string line = host_.HostInputLine(20, 0);
+        note("line " + line);
+        host_.HostPrint("<%s>", line.c_str());
+        return;
+      }
+      case 11: std::abort();  // Ctrl-K: a crash
+      case 12: host_.HostPrint("\f"); return;  // Ctrl-L: a clean screen
+      case 19:  // Ctrl-S: the shell
+        host_.HostMenuFunction(7, "*!*N*Q*C");
+        host_.HostPrint("[shell done]");
+        return;
+      default: echo(key, remote); return;
     }
   }
-  note(host, "end");
-  host.HostPrint("\nBYE\n");
-  return 0;
+
+  void echo(int key, bool remote) {
+    const char* origin = remote ? "R" : "L";
+    note(std::string("key ") + origin + " " + std::to_string(key));
+    if (key == 13) {
+      host_.HostPrint("[%s Enter]", origin);
+    } else if (key == 0xFF) {
+      // A cell that was not blank, then 0xFF: the glyph has to be sent.
+      host_.HostPrint("%s#", origin);
+      host_.HostPollKey();
+      host_.HostPrintText("\b\xFF");
+    } else {
+      host_.HostPrint("%s%c", origin, key);
+    }
+  }
+
+  lorvex::Host& host_;
+  bool quiet_;
+};
+
+int echoMain(lorvex::Host& host, const std::vector<std::string>& arguments) {
+  return EchoPex(host, !arguments.empty() && arguments.front() == "quiet").run();
 }
 
 }  // namespace
