@@ -132,10 +132,12 @@ void LrzszLog::progressLine(std::string_view numbers) {
   if (onProgress_) onProgress_(FileProgress{shownName(file.name), file.bytes, file.size, rate, left});
 }
 
-// "sz: skipped: NAME", and from rz "file exists, skipped: NAME" before it
-// ever names the file as received.
+// "sz: skipped: PATH" after "Sending: NAME" (sz names the path it was
+// given), and from rz "file exists, skipped: NAME" before it ever names the
+// file as received.
 void LrzszLog::skippedName(std::string_view text, std::string_view name) {
-  if (!open_ || files_.back().name != name) open(name);
+  const std::string_view base = name.substr(name.rfind('/') + 1);
+  if (!open_ || (files_.back().name != name && files_.back().name != base)) open(name);
   settle(FileOutcome::skipped, text);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bbshost/transfer/transfer_report.h"
 
@@ -26,11 +27,12 @@ class ProgressSink {
   virtual void progress(const FileProgress& file) = 0;
   // A file's outcome, as soon as it is known.
   virtual void fileDone(const FileResult& file) = 0;
-  // Readable when the sysop may want to cancel (the local keyboard); -1 for
-  // none. The transfer polls cancelRequested after each wake and at least
-  // ten times a second.
-  virtual int wakeDescriptor() const { return -1; }
-  // True to cancel the transfer. Reads whatever made wakeDescriptor readable.
+  // Readable when the transfer may have to end: the local keyboard, the
+  // host's signal descriptor. The transfer asks cancelRequested after each
+  // wake and at least ten times a second.
+  virtual std::vector<int> wakeDescriptors() const { return {}; }
+  // True to cancel the transfer. Called often, so it must not block; reads
+  // whatever made a wake descriptor readable.
   virtual bool cancelRequested() { return false; }
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <vector>
 
 namespace lorvex::transfer {
 namespace {
@@ -74,19 +75,16 @@ RelayStop Relay::run() {
 // caller is gone.
 bool Relay::pollOnce(int timeoutMs) {
   const bool programAlive = !programOutputEnded_;
-  std::array<pollfd, 5> fds{};
-  std::size_t count = 0;
-  const auto add = [&](int fd, short events) {
-    fds[count++] = pollfd{events != 0 ? fd : -1, events, 0};
-  };
+  std::vector<pollfd> fds;
+  const auto add = [&fds](int fd, short events) { fds.push_back(pollfd{events != 0 ? fd : -1, events, 0}); };
   add(ends_.link.inputDescriptor(), toProgram_.size() < kPendingLimit ? POLLIN : 0);
   add(ends_.link.outputDescriptor(), toCaller_.empty() ? 0 : POLLOUT);
   const short programEvents = static_cast<short>((programAlive && toCaller_.size() < kPendingLimit ? POLLIN : 0) |
                                                  (programAlive && !toProgram_.empty() ? POLLOUT : 0));
   add(ends_.programData, programEvents);
   add(ends_.programMessages, messagesEnded_ ? 0 : POLLIN);
-  add(sink_.wakeDescriptor(), POLLIN);
-  if (::poll(fds.data(), count, timeoutMs) < 0 && errno != EINTR) return false;
+  for (const int wake : sink_.wakeDescriptors()) add(wake, POLLIN);
+  if (::poll(fds.data(), fds.size(), timeoutMs) < 0 && errno != EINTR) return false;
   if (fds[3].revents != 0) readMessages();
   if (fds[0].revents != 0 && !readCaller()) return false;
   if (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) readProgram();

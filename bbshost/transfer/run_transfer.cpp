@@ -114,7 +114,7 @@ bool prepare(const TransferRequest& request, Prepared& prepared, TransferReport&
     SendList list = expandSendList(request.files, directory);
     report.notes = std::move(list.notes);
     prepared.files = std::move(list.files);
-    prepared.workDirectory = directory;
+    prepared.workDirectory = "/";  // sz gets absolute paths
     if (prepared.files.empty()) report.notes.insert(report.notes.begin(), "Nothing to send.");
     return !prepared.files.empty();
   }

@@ -17,7 +17,7 @@ std::string ending(const TransferReport& report) {
     case TransferEnd::cancelledByCaller: return "Cancelled by the caller.";
     case TransferEnd::timedOut: return "The caller went silent; the transfer was ended.";
     case TransferEnd::hungUp: return "The caller hung up.";
-    case TransferEnd::notStarted: return report.notes.empty() ? "Nothing was transferred." : report.notes.front();
+    case TransferEnd::notStarted: break;
   }
   return "";
 }
@@ -25,6 +25,9 @@ std::string ending(const TransferReport& report) {
 }  // namespace
 
 std::string summary(const TransferReport& report, bool sending) {
+  if (report.end == TransferEnd::notStarted) {
+    return report.notes.empty() ? "Nothing was transferred." : report.notes.front();
+  }
   std::array<std::size_t, 4> counts{};
   for (const FileResult& file : report.files) ++counts[static_cast<std::size_t>(file.outcome)];
   std::string text = counted(counts[0], sending ? "sent" : "received");

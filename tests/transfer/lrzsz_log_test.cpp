@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "BPS:25523                 \r\n\r\nTransfer complete\n",
                 {{"x.0", FileOutcome::transferred, 6}}},
         LogCase{"SzToldToSkip",
-                "Sending: x\nsz: skipped: x\nSending: y\n\rBytes Sent:      3   BPS:100   \n",
+                "Sending: x\nsz: skipped: /files/x\nSending: y\n\rBytes Sent:      3   BPS:100   \n",
                 {{"x", FileOutcome::skipped, 0}, {"y", FileOutcome::transferred, 3}}},
         LogCase{"RzSkipsBeforeNamingTheFile",
                 "rz waiting to receive.file exists, skipped: x\nSkipped\n      \nReceiving: big\n",

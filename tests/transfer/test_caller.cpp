@@ -82,6 +82,10 @@ int TestCaller::finish() {
 
 std::string TestCaller::messages() const { return readFile(messagesPath_); }
 
+bool TestCaller::hungUp() const {
+  return options_.hangUpAfter && hostWire_.size() + callerWire_.size() >= *options_.hangUpAfter;
+}
+
 void TestCaller::queue(std::string& toHost, std::string_view wire) {
   toHost += wire;
   callerWire_ += wire;
@@ -111,7 +115,7 @@ void TestCaller::relay(FileDescriptor program) {
         hostWire_ += wire;
         toProgram += options_.telnet ? reader_.read(wire) : std::string(wire);
       }
-      if (options_.hangUpAfter && hostWire_.size() >= *options_.hangUpAfter) return socket_.reset();
+      if (hungUp()) return socket_.reset();
       if (options_.cancelAfter && hostWire_.size() >= *options_.cancelAfter && !cancelled) {
         queue(toHost, kCancel);
         cancelled = true;
@@ -130,6 +134,7 @@ void TestCaller::relay(FileDescriptor program) {
         }
       }
     }
+    if (hungUp()) return socket_.reset();
     if (!drain(socket_.get(), toHost)) return;
     if (!programDone && !drain(program.get(), toProgram)) programDone = true;
   }

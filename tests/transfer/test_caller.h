@@ -20,7 +20,7 @@ namespace lorvex::testing {
 struct CallerOptions {
   bool telnet = false;                     // IAC doubled and undone on the wire
   bool sendsCommands = false;              // telnet: puts IAC NOP and IAC DO LINEMODE into its stream
-  std::optional<std::size_t> hangUpAfter;  // closes the connection after this many bytes from the host
+  std::optional<std::size_t> hangUpAfter;  // closes the connection after this many bytes, either way
   std::optional<std::size_t> cancelAfter;  // sends the ZMODEM cancel after this many bytes from the host
 };
 
@@ -49,6 +49,7 @@ class TestCaller {
  private:
   void relay(FileDescriptor program);
   void queue(std::string& toHost, std::string_view wire);
+  bool hungUp() const;
 
   CallerOptions options_;
   FileDescriptor socket_;

@@ -1,0 +1,101 @@
+// The program a transfer runs gets its two channels and nothing else of the
+// host: no other descriptor, no blocked signal, no language setting.
+#include "bbshost/transfer/child_process.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <sstream>
+#include <string>
+
+#include "bbshost/transfer/descriptor_modes.h"
+#include "tests/transfer/transfer_fixture.h"
+
+namespace lorvex::transfer {
+namespace {
+
+using testing::FileDescriptor;
+
+// Runs command with a socket pair as its data channel: what it wrote there.
+std::string outputOf(const std::vector<std::string>& command, const std::filesystem::path& directory = "/") {
+  auto [ours, theirs] = testing::socketPair();
+  std::array<int, 2> errors{-1, -1};
+  EXPECT_EQ(::pipe2(errors.data(), O_CLOEXEC), 0);
+  const FileDescriptor errorRead(errors[0]);
+  FileDescriptor errorWrite(errors[1]);
+  std::string error;
+  std::optional<ChildProcess> child = ChildProcess::start(command, directory, theirs.get(), errorWrite.get(), error);
+  EXPECT_TRUE(child.has_value()) << error;
+  theirs.reset();
+  errorWrite.reset();
+  std::string output;
+  std::array<char, 4096> buffer;
+  ssize_t count = 0;
+  while ((count = ::read(ours.get(), buffer.data(), buffer.size())) > 0) output.append(buffer.data(), static_cast<std::size_t>(count));
+  if (child) {
+    EXPECT_EQ(child->wait(), 0);
+  }
+  return output;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) result.push_back(line);
+  return result;
+}
+
+TEST(ChildProcess, InheritsNoOtherDescriptor) {
+  const FileDescriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  const FileDescriptor leaky(::fcntl(devNull.get(), F_DUPFD, 40));  // no close-on-exec, on purpose
+  ASSERT_GE(leaky.get(), 40);
+  const std::vector<std::string> open = lines(outputOf({"ls", "/proc/self/fd"}));
+  EXPECT_NE(std::find(open.begin(), open.end(), "2"), open.end());
+  EXPECT_EQ(std::find(open.begin(), open.end(), std::to_string(leaky.get())), open.end());
+  for (const std::string& fd : open) EXPECT_LE(std::stoi(fd), 3) << "3 is ls's own listing";
+}
+
+TEST(ChildProcess, RunsInTheDirectoryGiven) {
+  const testing::ScratchDir scratch;
+  EXPECT_EQ(outputOf({"pwd", "-P"}, scratch.path()), std::filesystem::canonical(scratch.path()).string() + "\n");
+}
+
+TEST(ChildProcess, SpeaksTheCLocale) {
+  ::setenv("LANG", "de_DE.UTF-8", 1);
+  const std::vector<std::string> environment = lines(outputOf({"env"}));
+  ::unsetenv("LANG");
+  EXPECT_NE(std::find(environment.begin(), environment.end(), "LC_ALL=C"), environment.end());
+  for (const std::string& variable : environment) EXPECT_FALSE(variable.starts_with("LANG=")) << variable;
+}
+
+TEST(ChildProcess, StartsWithNoSignalBlocked) {
+  const SigpipeBlock blocked;
+  const std::vector<std::string> status = lines(outputOf({"grep", "^SigBlk", "/proc/self/status"}));
+  EXPECT_EQ(status, std::vector<std::string>{"SigBlk:\t0000000000000000"});
+}
+
+TEST(ChildProcess, AMissingProgramIsAnError) {
+  std::string error;
+  EXPECT_FALSE(ChildProcess::start({"lorvex-no-such-program"}, "/", 0, 2, error));
+  EXPECT_EQ(error, "cannot run lorvex-no-such-program: No such file or directory");
+}
+
+TEST(SigpipeBlock, AWriteToAClosedConnectionFailsInsteadOfEndingTheHost) {
+  auto [ours, theirs] = testing::socketPair();
+  theirs.reset();
+  {
+    const SigpipeBlock blocked;
+    EXPECT_EQ(::write(ours.get(), "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+  }
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+}  // namespace
+}  // namespace lorvex::transfer

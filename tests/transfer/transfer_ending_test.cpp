@@ -1,0 +1,190 @@
+// How a transfer ends when it does not simply finish: a silent peer, a
+// cancel from either side, a hang-up, or nothing to do.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "bbshost/transfer/relay.h"
+#include "bbshost/transfer/run_transfer.h"
+#include "tests/transfer/test_caller.h"
+
+namespace lorvex::testing {
+namespace {
+
+using transfer::FileOutcome;
+using transfer::TransferDirection;
+using transfer::TransferEnd;
+
+constexpr std::size_t kBigFile = 8 * 1024 * 1024;
+constexpr std::chrono::milliseconds kShortTimeout{1000};
+
+std::string bigFile() {
+  const std::string block = noise(1024 * 1024, 3);
+  std::string bytes;
+  while (bytes.size() < kBigFile) bytes += block;
+  return bytes;
+}
+
+// Everything the host sent that is still waiting on the caller's end.
+std::string pendingAt(int socket) {
+  ::fcntl(socket, F_SETFL, O_NONBLOCK);
+  std::string bytes;
+  std::array<char, 4096> buffer;
+  ssize_t count = 0;
+  while ((count = ::read(socket, buffer.data(), buffer.size())) > 0) bytes.append(buffer.data(), static_cast<std::size_t>(count));
+  return bytes;
+}
+
+const char* directionName(TransferDirection direction) {
+  return direction == TransferDirection::send ? "Send" : "Receive";
+}
+
+// A host and a caller around one big file, in either direction.
+class TransferEnding : public ::testing::TestWithParam<TransferDirection> {
+ protected:
+  TransferEnding() {
+    files_ = scratch_.directory("files");
+    caller_ = scratch_.directory("caller");
+    uploads_ = scratch_.directory("uploads");
+    writeFile((sending() ? files_ : caller_) / "big.bin", bigFile());
+    auto [host, caller] = socketPair();
+    host_ = std::move(host);
+    callerEnd_ = std::move(caller);
+  }
+
+  bool sending() const { return GetParam() == TransferDirection::send; }
+
+  transfer::TransferRequest request(std::chrono::milliseconds idleTimeout = transfer::kDefaultIdleTimeout) const {
+    transfer::TransferRequest made =
+        sending() ? transfer::sendRequest(files_, {"big.bin"}) : transfer::receiveRequest(uploads_);
+    made.idleTimeout = idleTimeout;
+    return made;
+  }
+
+  std::vector<std::string> callerCommand() const {
+    return sending() ? std::vector<std::string>{"rz"} : std::vector<std::string>{"sz", "big.bin"};
+  }
+
+  transfer::TransferReport run(const transfer::TransferRequest& made) {
+    transfer::RawCallerLink link(host_.get(), host_.get());
+    return runTransfer(made, link, sink_);
+  }
+
+  // Whatever the end, no whole copy reached the other side and the host
+  // kept no part of an upload.
+  void expectNothingWhole() const {
+    if (sending()) {
+      const std::filesystem::path copy = caller_ / "big.bin";
+      EXPECT_FALSE(std::filesystem::exists(copy) && std::filesystem::file_size(copy) == kBigFile);
+    }
+    EXPECT_TRUE(namesIn(uploads_).empty());
+  }
+
+  ScratchDir scratch_;
+  std::filesystem::path files_;
+  std::filesystem::path caller_;
+  std::filesystem::path uploads_;
+  FileDescriptor host_;
+  FileDescriptor callerEnd_;
+  RecordingSink sink_;
+};
+
+TEST_P(TransferEnding, ASilentPeerIsTimedOutAndCancelled) {
+  const transfer::TransferReport report = run(request(kShortTimeout));
+
+  EXPECT_EQ(report.end, TransferEnd::timedOut);
+  EXPECT_EQ(report.exitStatus, -1);
+  const std::string sent = pendingAt(callerEnd_.get());
+  ASSERT_GE(sent.size(), transfer::kZmodemCancel.size());
+  EXPECT_EQ(sent.substr(sent.size() - transfer::kZmodemCancel.size()), transfer::kZmodemCancel);
+  expectNothingWhole();
+}
+
+TEST_P(TransferEnding, TheSysopCancelsOnceBytesFlow) {
+  sink_.shouldCancel = [](const transfer::FileProgress& file) { return file.bytes > 0; };
+  TestCaller caller(callerCommand(), caller_, std::move(callerEnd_));
+  const transfer::TransferReport report = run(request());
+
+  EXPECT_NE(caller.finish(), 0) << "the caller's program took the cancel";
+  EXPECT_EQ(report.end, TransferEnd::cancelledBySysop);
+  ASSERT_EQ(report.files.size(), 1u);
+  EXPECT_EQ(report.files[0].outcome, FileOutcome::failed);
+  EXPECT_LT(report.files[0].bytes, kBigFile);
+  expectNothingWhole();
+}
+
+TEST_P(TransferEnding, TheCallerCancels) {
+  CallerOptions options;
+  options.cancelAfter = sending() ? 64 * 1024 : 1;
+  TestCaller caller(callerCommand(), caller_, std::move(callerEnd_), options);
+  const transfer::TransferReport report = run(request());
+  // The caller's own program may wait for its timeouts; the test does not.
+
+  EXPECT_EQ(report.end, TransferEnd::cancelledByCaller) << transfer::summary(report, sending());
+  for (const transfer::FileResult& file : report.files) EXPECT_NE(file.outcome, FileOutcome::transferred);
+  expectNothingWhole();
+}
+
+TEST_P(TransferEnding, AHangUpMidwayEndsTheProgram) {
+  CallerOptions options;
+  options.hangUpAfter = 256 * 1024;
+  TestCaller caller(callerCommand(), caller_, std::move(callerEnd_), options);
+  const transfer::TransferReport report = run(request());
+  caller.finish();
+
+  EXPECT_EQ(report.end, TransferEnd::hungUp);
+  EXPECT_EQ(report.exitStatus, -1) << "killed, not left to its own timeouts";
+  EXPECT_TRUE(transfer::summary(report, sending()).ends_with(" The caller hung up."));
+  expectNothingWhole();
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, TransferEnding,
+                         ::testing::Values(TransferDirection::send, TransferDirection::receive),
+                         [](const ::testing::TestParamInfo<TransferDirection>& direction) {
+                           return std::string(directionName(direction.param));
+                         });
+
+struct NotStartedCase {
+  const char* title;
+  transfer::TransferRequest request;
+  std::string note;  // the start of the first note
+};
+
+class NotStarted : public ::testing::TestWithParam<NotStartedCase> {};
+
+TEST_P(NotStarted, NothingRunsAndTheNoteSaysWhy) {
+  auto [host, caller] = socketPair();
+  transfer::RawCallerLink link(host.get(), host.get());
+  RecordingSink sink;
+  const transfer::TransferReport report = runTransfer(GetParam().request, link, sink);
+
+  EXPECT_EQ(report.end, TransferEnd::notStarted);
+  ASSERT_FALSE(report.notes.empty());
+  EXPECT_EQ(report.notes.front().substr(0, GetParam().note.size()), GetParam().note);
+  EXPECT_EQ(transfer::summary(report, true), report.notes.front());
+  EXPECT_TRUE(report.files.empty());
+  EXPECT_TRUE(pendingAt(caller.get()).empty()) << "nothing reached the caller";
+}
+
+transfer::TransferRequest withProgram(transfer::TransferRequest request, std::string program) {
+  request.program = std::move(program);
+  return request;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, NotStarted,
+    ::testing::Values(NotStartedCase{"NoFileMatches", transfer::sendRequest("/nonexistent-lorvex", {"*.zip"}),
+                                     "Nothing to send."},
+                      NotStartedCase{"NoUploadDirectory", transfer::receiveRequest("/nonexistent-lorvex/up"),
+                                     "cannot open the directory /nonexistent-lorvex/up"},
+                      NotStartedCase{"NoProgram",
+                                     withProgram(transfer::sendRequest("/", {"etc/hostname"}), "lorvex-no-such-sz"),
+                                     "cannot run lorvex-no-such-sz"}),
+    [](const ::testing::TestParamInfo<NotStartedCase>& notStarted) { return std::string(notStarted.param.title); });
+
+}  // namespace
+}  // namespace lorvex::testing

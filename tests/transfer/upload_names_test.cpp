@@ -1,0 +1,128 @@
+// Names the caller's sz sends: whatever they say, files land only in the
+// upload directory, never over a file already there, and the host goes on.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "bbshost/transfer/run_transfer.h"
+#include "tests/transfer/test_caller.h"
+
+namespace lorvex::testing {
+namespace {
+
+using transfer::FileOutcome;
+
+struct UploadCase {
+  const char* title;
+  std::string name;  // as sz -f sends it; "{outside}" stands for the absolute path of a file outside
+  FileOutcome outcome;
+};
+
+class UploadNames : public ::testing::TestWithParam<UploadCase> {
+ protected:
+  // caller/work is where sz runs; caller/x is a file outside it.
+  void SetUp() override {
+    work_ = scratch_.directory("caller/work");
+    scratch_.directory("caller/work/a");
+    scratch_.directory("caller/work/sub");
+    uploads_ = scratch_.directory("host/uploads");
+    writeFile(work_ / "good.txt", "good\n");
+    writeFile(work_ / ".x", "hidden\n");
+    writeFile(work_ / "sub/x", "in a subdirectory\n");
+    writeFile(scratch_.path() / "caller/x", "outside\n");
+  }
+
+  std::string sentName() const {
+    const std::string& name = GetParam().name;
+    return name == "{outside}" ? (scratch_.path() / "caller/x").string() : name;
+  }
+
+  ScratchDir scratch_;
+  std::filesystem::path work_;
+  std::filesystem::path uploads_;
+};
+
+TEST_P(UploadNames, LandInsideTheDirectoryOrAreTurnedAway) {
+  auto [host, callerEnd] = socketPair();
+  transfer::RawCallerLink link(host.get(), host.get());
+  RecordingSink sink;
+  TestCaller caller({"sz", "-f", "good.txt", sentName()}, work_, std::move(callerEnd));
+  const transfer::TransferReport report = runTransfer(transfer::receiveRequest(uploads_), link, sink);
+  caller.finish();
+
+  ASSERT_EQ(report.files.size(), 2u) << transfer::summary(report, false) << caller.messages();
+  EXPECT_EQ(report.files[0].name, "good.txt");
+  EXPECT_EQ(report.files[0].outcome, FileOutcome::transferred);
+  EXPECT_EQ(report.files[1].outcome, GetParam().outcome) << report.files[1].reason;
+  EXPECT_EQ(namesIn(uploads_), std::vector<std::string>{"good.txt"});
+  EXPECT_EQ(namesIn(scratch_.path() / "host"), std::vector<std::string>{"uploads"});
+  EXPECT_EQ(readFile(scratch_.path() / "caller/x"), "outside\n");
+
+  // The connection is still the session's: a key the caller types now arrives.
+  ASSERT_EQ(::write(caller.socket(), "k", 1), 1);
+  char key = 0;
+  EXPECT_EQ(::read(host.get(), &key, 1), 1);
+  EXPECT_EQ(key, 'k');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, UploadNames,
+    ::testing::Values(UploadCase{"ParentDirectory", "../x", FileOutcome::refused},
+                      UploadCase{"Absolute", "{outside}", FileOutcome::refused},
+                      UploadCase{"ClimbingOut", "a/../../x", FileOutcome::refused},
+                      UploadCase{"Hidden", ".x", FileOutcome::refused},
+                      UploadCase{"Subdirectory", "sub/x", FileOutcome::skipped}),
+    [](const ::testing::TestParamInfo<UploadCase>& upload) { return std::string(upload.param.title); });
+
+TEST(UploadNames, ANameAlreadyTakenGetsANumberAndTheOldFileStays) {
+  ScratchDir scratch;
+  const std::filesystem::path work = scratch.directory("caller");
+  const std::filesystem::path uploads = scratch.directory("uploads");
+  writeFile(work / "same.txt", "new\n");
+  writeFile(uploads / "same.txt", "old\n");
+  auto [host, callerEnd] = socketPair();
+  transfer::RawCallerLink link(host.get(), host.get());
+  RecordingSink sink;
+  TestCaller caller({"sz", "same.txt"}, work, std::move(callerEnd));
+  const transfer::TransferReport report = runTransfer(transfer::receiveRequest(uploads), link, sink);
+  EXPECT_EQ(caller.finish(), 0) << caller.messages();
+
+  ASSERT_EQ(report.files.size(), 1u);
+  EXPECT_EQ(report.files[0].name, "same.txt.0");
+  EXPECT_EQ(report.files[0].outcome, FileOutcome::transferred);
+  EXPECT_EQ(readFile(uploads / "same.txt"), "old\n");
+  EXPECT_EQ(readFile(uploads / "same.txt.0"), "new\n");
+  EXPECT_EQ(namesIn(uploads), (std::vector<std::string>{"same.txt", "same.txt.0"}));
+  ASSERT_EQ(sink.done.size(), 1u);
+  EXPECT_EQ(sink.done[0].name, "same.txt.0");
+}
+
+TEST(SentFiles, AFileTheCallerAlreadyHasIsReportedSkipped) {
+  ScratchDir scratch;
+  const std::filesystem::path files = scratch.directory("files");
+  const std::filesystem::path received = scratch.directory("caller");
+  writeFile(files / "a.txt", "a\n");
+  writeFile(files / "b.txt", "b\n");
+  writeFile(received / "b.txt", "the caller's own\n");
+  auto [host, callerEnd] = socketPair();
+  transfer::RawCallerLink link(host.get(), host.get());
+  RecordingSink sink;
+  TestCaller caller({"rz"}, received, std::move(callerEnd));
+  const transfer::TransferReport report =
+      runTransfer(transfer::sendRequest(files, {"a.txt", "b.txt"}), link, sink);
+  EXPECT_EQ(caller.finish(), 0) << caller.messages();
+
+  EXPECT_EQ(report.end, transfer::TransferEnd::completed);
+  ASSERT_EQ(report.files.size(), 2u);
+  EXPECT_EQ(report.files[0].outcome, FileOutcome::transferred);
+  EXPECT_EQ(report.files[1].outcome, FileOutcome::skipped);
+  EXPECT_EQ(sink.done.size(), 2u);
+  EXPECT_EQ(transfer::summary(report, true), "1 file sent, 1 skipped.");
+  EXPECT_EQ(readFile(received / "a.txt"), "a\n");
+  EXPECT_EQ(readFile(received / "b.txt"), "the caller's own\n");
+}
+
+}  // namespace
+}  // namespace lorvex::testing
