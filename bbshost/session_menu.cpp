@@ -18,7 +18,6 @@ constexpr int kMenuShowFile = 39;
 constexpr int kMenuRunPex = 60;
 // A PEX running a PEX running a PEX...: deeper than this is a loop.
 constexpr int kDeepestPex = 8;
-constexpr int kPageLength = 23;
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
   std::error_code error;
@@ -82,12 +81,12 @@ void Session::showFile(const std::string& name) {
     return;
   }
   std::istringstream lines(*bytes);
-  int shown = 0;
+  listStart();
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.find('\x1a') != std::string::npos) break;
     output([&](ansi::CellGrid& grid) { ansi::paintAnsi(grid, line + "\r\n"); });
-    if (++shown % kPageLength == 0 && !listLine()) return;
+    if (!listLine()) return;
   }
 }
 
