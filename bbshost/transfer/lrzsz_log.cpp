@@ -92,7 +92,9 @@ void LrzszLog::line(std::string_view text) {
   if (startsWith(text, kBytesSent)) return progressLine(text.substr(kBytesSent.size()));
   if (startsWith(text, kBytesReceived)) return progressLine(text.substr(kBytesReceived.size()));
   if (open_ && contains(text, "Security Violation")) return settle(FileOutcome::refused, text);
-  if (contains(text, kSkippedName)) return skippedName(text, text.substr(text.find(kSkippedName) + kSkippedName.size()));
+  if (const std::size_t at = text.find(kSkippedName); at != std::string_view::npos) {
+    return skippedName(text, text.substr(at + kSkippedName.size()));
+  }
   if (open_ && text == "Skipped") return settle(FileOutcome::skipped, text);
   if (open_ && contains(text, "cannot open") && files_.back().reason.empty()) files_.back().reason = shownName(text);
   keepMessage(text);

@@ -175,7 +175,9 @@ TransferReport runTransfer(const TransferRequest& request, CallerLink& link, Pro
   relayTransfer(request, link, sink, *child, *data, *messages, log, report);
   if (report.end != TransferEnd::hungUp) link.endBinary();
   report.files = sending ? sentFiles(prepared.files, log, sink) : receivedFiles(log, *prepared.staging, sink);
-  if (report.end != TransferEnd::completed) report.notes.insert(report.notes.end(), log.messages().begin(), log.messages().end());
+  if (report.end != TransferEnd::completed) {
+    report.notes.insert(report.notes.end(), log.messages().begin(), log.messages().end());
+  }
   return report;
 }
 

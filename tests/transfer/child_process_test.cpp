@@ -35,7 +35,9 @@ std::string outputOf(const std::vector<std::string>& command, const std::filesys
   std::string output;
   std::array<char, 4096> buffer;
   ssize_t count = 0;
-  while ((count = ::read(ours.get(), buffer.data(), buffer.size())) > 0) output.append(buffer.data(), static_cast<std::size_t>(count));
+  while ((count = ::read(ours.get(), buffer.data(), buffer.size())) > 0) {
+    output.append(buffer.data(), static_cast<std::size_t>(count));
+  }
   if (child) {
     EXPECT_EQ(child->wait(), 0);
   }

@@ -35,7 +35,9 @@ std::string pendingAt(int socket) {
   std::string bytes;
   std::array<char, 4096> buffer;
   ssize_t count = 0;
-  while ((count = ::read(socket, buffer.data(), buffer.size())) > 0) bytes.append(buffer.data(), static_cast<std::size_t>(count));
+  while ((count = ::read(socket, buffer.data(), buffer.size())) > 0) {
+    bytes.append(buffer.data(), static_cast<std::size_t>(count));
+  }
   return bytes;
 }
 
