@@ -76,7 +76,9 @@ void LocalTerminal::enterRawMode() {
   ::cfmakeraw(&raw);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  ::tcsetattr(input_, TCSANOW, &raw);
+  // Keys typed while the terminal was cooked (waiting for the caller, in
+  // the shell) were meant for that, not for the door: they are dropped.
+  ::tcsetattr(input_, TCSAFLUSH, &raw);
   raw_ = true;
 }
 
