@@ -37,9 +37,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode
   app.add_option("--bbs-name", options.bbsName, "The BBS name the door may show")->capture_default_str();
   app.add_option("--version-text", options.versionText, "The host version text the door may show");
   app.add_option("pex", options.pex, "The PEX to run, a bare name from the PEX directory (e.g. lorvex)")->required();
-  // Everything after the PEX name is its own.
-  app.prefix_command();
-  app.footer("Arguments after PEX are the PEX's own: bbshost --local lorvex ELIZA 1");
+  app.add_option("args", options.arguments, "The PEX's own arguments (after --, when they start with -)");
+  app.footer("Example: bbshost --local lorvex ELIZA 1");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -47,7 +46,6 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode
     exitCode = code == 0 ? 0 : kUsageError;
     return std::nullopt;
   }
-  options.arguments = app.remaining();
   return options;
 }
 
