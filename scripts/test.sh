@@ -7,7 +7,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc)"
-ctest --preset dev -j "$(nproc)"
 
 seconds="${LORVEX_FUZZ_SECONDS:-0}"
 if [ "$seconds" -gt 0 ]; then
@@ -19,3 +18,6 @@ if [ "$seconds" -gt 0 ]; then
     "$fuzzer" -max_total_time="$seconds" -print_final_stats=0 2>&1 | tail -n 2
   done
 fi
+
+# The tests run last, so their summary closes the output.
+ctest --preset dev -j "$(nproc)"
