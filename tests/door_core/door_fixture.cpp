@@ -7,6 +7,23 @@ namespace lorvex::testing {
 
 using namespace ansi::literals;
 
+Script sysop(std::string_view keys) {
+  Script script;
+  for (const char key : keys) script.push_back({KeyOrigin::kSysop, static_cast<unsigned char>(key)});
+  return script;
+}
+
+Script caller(std::string_view keys) {
+  Script script;
+  for (const char key : keys) script.push_back({KeyOrigin::kCaller, static_cast<unsigned char>(key)});
+  return script;
+}
+
+Script operator+(Script first, const Script& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
 std::string iniText(const std::vector<std::string>& extraLines) {
   std::string text = "; test settings\r\nNumChatters = 1\r\nCTRL-E_Eliza = 1\r\n";
   for (int palette = 0; palette < 8; ++palette)

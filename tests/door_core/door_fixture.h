@@ -5,12 +5,19 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bbshost/virtual/virtual_host.h"
 #include "door/core/door.h"
 
 namespace lorvex::testing {
+
+// Scripted keys, and the keys typed at either keyboard.
+using Script = std::vector<ScriptedKey>;
+Script sysop(std::string_view keys);
+Script caller(std::string_view keys);
+Script operator+(Script first, const Script& second);
 
 // A LORVEX.INI with the required keys and the given extra lines; fade palette
 // p, step k holds (8 + p + k) mod 16.

@@ -11,25 +11,7 @@ namespace {
 
 using namespace ansi::literals;
 
-using Script = std::vector<ScriptedKey>;
 using Check = std::function<void(const VirtualHost&, const std::string& log)>;
-
-Script sysop(std::string_view keys) {
-  Script script;
-  for (const char key : keys) script.push_back({KeyOrigin::kSysop, static_cast<unsigned char>(key)});
-  return script;
-}
-
-Script caller(std::string_view keys) {
-  Script script;
-  for (const char key : keys) script.push_back({KeyOrigin::kCaller, static_cast<unsigned char>(key)});
-  return script;
-}
-
-Script operator+(Script first, const Script& second) {
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
-}
 
 // The sysop's window starts at (2,2), the caller's at (2,13).
 Check sysopWindowShows(std::string text) {

@@ -34,23 +34,6 @@ void expectRuns(const ansi::CellGrid& grid, int column, int row, const std::vect
   }
 }
 
-Script sysop(std::string_view keys) {
-  Script script;
-  for (const char key : keys) script.push_back({KeyOrigin::kSysop, static_cast<unsigned char>(key)});
-  return script;
-}
-
-Script caller(std::string_view keys) {
-  Script script;
-  for (const char key : keys) script.push_back({KeyOrigin::kCaller, static_cast<unsigned char>(key)});
-  return script;
-}
-
-Script operator+(Script first, const Script& second) {
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
-}
-
 void SysopToolsFixture::writeChatterHome(int numChatters, const std::vector<std::string>& extraIniLines,
                                          int count) {
   std::vector<std::string> lines = extraIniLines;

@@ -29,10 +29,6 @@ struct CellRun {
 // Checks the runs laid end to end on a row from column on.
 void expectRuns(const ansi::CellGrid& grid, int column, int row, const std::vector<CellRun>& runs);
 
-using Script = std::vector<ScriptedKey>;
-Script sysop(std::string_view keys);
-Script caller(std::string_view keys);
-Script operator+(Script first, const Script& second);
 
 class SysopToolsFixture : public DoorFixture {
  protected:
