@@ -32,18 +32,6 @@ inline std::string abbreviationFileBytes(const Lines& lines) {
   return text + "≡LAST LINE≡"_cp437 + "\r\n";
 }
 
-// The log's lines after the chat header, without their CR LF.
-inline Lines conversation(const std::string& log) {
-  Lines lines;
-  std::size_t start = 0;
-  for (std::size_t end = log.find("\r\n"); end != std::string::npos; end = log.find("\r\n", start)) {
-    lines.push_back(log.substr(start, end - start));
-    start = end + 2;
-  }
-  lines.erase(lines.begin(), lines.begin() + std::min<std::ptrdiff_t>(3, std::ssize(lines)));
-  return lines;
-}
-
 class AbbreviationChat : public DoorFixture {
  protected:
   // Runs the chat over the scripted keys, then check(door) before shut-down.

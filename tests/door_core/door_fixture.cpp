@@ -1,5 +1,7 @@
 #include "tests/door_core/door_fixture.h"
 
+#include <algorithm>
+
 #include "ansi/cp437.h"
 #include "door/core/door_entry.h"
 
@@ -47,6 +49,18 @@ std::string chatterText(const std::string& description) {
   std::string text;
   for (const auto& line : lines) text += line + "\r\n";
   return text;
+}
+
+std::vector<std::string> conversation(const std::string& log) {
+  constexpr std::size_t kHeaderLines = 3;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end = log.find("\r\n"); end != std::string::npos; end = log.find("\r\n", start)) {
+    lines.push_back(log.substr(start, end - start));
+    start = end + 2;
+  }
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(kHeaderLines, lines.size())));
+  return lines;
 }
 
 DoorFixture::DoorFixture() = default;

@@ -27,6 +27,9 @@ std::string iniText(const std::vector<std::string>& extraLines = {});
 // a clock at (70,1), names at column 45 of rows 2 and 13.
 std::string chatterText(const std::string& description = "Test chatter");
 
+// The log's lines after the chat header, without their CR LF.
+std::vector<std::string> conversation(const std::string& log);
+
 class DoorFixture : public ::testing::Test {
  protected:
   DoorFixture();

@@ -27,17 +27,4 @@ inline std::string keywordFileText(const std::string& farewellKeyword, const std
   return text;
 }
 
-// The log's lines after the chat header, without their CR LF.
-inline Lines conversation(const std::string& log) {
-  Lines lines;
-  std::size_t start = 0;
-  for (std::size_t end = log.find("\r\n"); end != std::string::npos; end = log.find("\r\n", start)) {
-    lines.push_back(log.substr(start, end - start));
-    start = end + 2;
-  }
-  const std::size_t headerLines = 3;
-  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(headerLines, lines.size())));
-  return lines;
-}
-
 }  // namespace lorvex::testing
