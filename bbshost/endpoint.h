@@ -25,7 +25,16 @@ class Endpoint {
   // Reads what is waiting; call when inputDescriptor() is readable.
   virtual EndpointInput read() = 0;
   // Sends bytes to the terminal in one write; false once the other end is gone.
+  // An endpoint may hold what the terminal does not take at once (see below).
   virtual bool send(std::string_view bytes) = 0;
+
+  // Held output: a descriptor to wait on for writable while the endpoint
+  // holds output, -1 when it holds none.
+  virtual int heldOutputDescriptor() const { return -1; }
+  // Sends what it can of the held output; call when heldOutputDescriptor()
+  // is writable. True once output that had to be dropped has been caught up
+  // with: the terminal's screen is then to be painted afresh.
+  virtual bool sendHeld() { return false; }
 };
 
 }  // namespace lorvex::bbshost

@@ -12,23 +12,41 @@ struct HostOptions {
   std::filesystem::path home = ".";
   std::optional<std::filesystem::path> logs;    // the home directory when not given
   std::optional<std::filesystem::path> pexDir;  // ../pex beside the bbshost binary when not given
+  std::optional<std::filesystem::path> files;   // the home directory when not given
   std::string sysop = "Sysop";
   std::string userName = "Guest Caller";
   std::string userAlias;
   int userLevel = 10;
   std::string listen = "127.0.0.1:2323";
   bool local = false;
+  // A door: the BBS's drop file, and the caller on standard input and output.
+  std::optional<std::filesystem::path> dropFile;
+  bool stdio = false;
+  int idleMinutes = 10;
+  int transferTimeout = 30;  // seconds
   std::string callerCharset = "auto";
   std::string localCharset = "auto";
   std::string bbsName = "Lorvex Demo BBS";
+  bool bbsNameGiven = false;
   std::string versionText;  // the host's version text when empty
   std::string pex;
   std::vector<std::string> arguments;
 };
 
-// Parses argv: `bbshost [options] PEX [ARGS...]`. Returns nothing when the
-// program is to end at once with exitCode (after --help, or a usage error,
-// which is printed).
-std::optional<HostOptions> parseHostOptions(int argc, char** argv, int& exitCode);
+// `bbshost attach [--logs DIR] [SOCKET]`.
+struct AttachOptions {
+  std::filesystem::path logs = ".";
+  std::optional<std::filesystem::path> socket;  // a socket, or a directory to look in
+};
+
+struct Command {
+  std::optional<HostOptions> host;
+  std::optional<AttachOptions> attach;
+};
+
+// Parses argv: `bbshost [options] PEX [ARGS...]` or `bbshost attach ...`.
+// Returns nothing when the program is to end at once with exitCode (after
+// --help, or a usage error, which is printed).
+std::optional<Command> parseCommand(int argc, char** argv, int& exitCode);
 
 }  // namespace lorvex::bbshost

@@ -63,11 +63,29 @@ struct Session::Operations {
 Session::Session(SessionSetup setup, SessionPorts ports)
     : setup_(std::move(setup)),
       ports_(std::move(ports)),
+      clock_(ports_.clock != nullptr ? *ports_.clock : steadyClock_),
       log_(std::filesystem::path(setup_.logDir) / kHostLogName),
       local_(ports_.local, setup_.localCharset),
       pump_(local_, ports_.remote != nullptr ? &remote_.emplace(*ports_.remote, setup_.remoteCharset) : nullptr,
-            ports_.signals) {
+            ports_.signals, clock_,
+            PumpSettings{ports_.terminal, setup_.idleLimit, [this](bool show) { idleWarning(show); }}) {
   bindTable();
+}
+
+// On the caller's bottom row, where the door does not draw; taken away as
+// soon as the caller types.
+void Session::idleWarning(bool show) {
+  if (!remote_) return;
+  if (!show) {
+    callerNotice_.clear();
+    log_.write("caller typed again after the idle warning");
+    return;
+  }
+  const auto lead = pump_.idleTimer().warningLead();
+  const std::string within = lead >= std::chrono::minutes(1) ? "a minute" : std::to_string(lead.count()) + " seconds";
+  callerNotice_.show(*remote_, "Are you still there? Press a key within " + within + ", or the chat ends.", 0x4F);
+  remote_->flush();
+  log_.write("caller idle: warned");
 }
 
 void Session::bindTable() {

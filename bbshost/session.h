@@ -1,6 +1,7 @@
 // The host operations for real: one door, the sysop's side and the caller's.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,7 +12,12 @@
 
 #include "bbshost/host_log.h"
 #include "bbshost/input_pump.h"
+#include "bbshost/row_notice.h"
+#include "bbshost/session_clock.h"
 #include "bbshost/terminal_side.h"
+#include "bbshost/transfer/caller_link.h"
+#include "bbshost/transfer/transfer_report.h"
+#include "bbshost/transfer/transfer_request.h"
 #include "host/pex_api.h"
 
 namespace lorvex::bbshost {
@@ -26,7 +32,16 @@ struct SessionSetup {
   std::map<int, std::string> items;  // HostItemText: 11 the BBS name, 12 the host's version
   Charset localCharset = Charset::utf8;
   Charset remoteCharset = Charset::utf8;
+  // Where menu function 32 looks for the files named, and where a relative
+  // path given to 33 is; the home directory when empty.
+  std::filesystem::path filesDir;
+  // A transfer whose peer went silent this long is ended.
+  std::chrono::milliseconds transferTimeout = transfer::kDefaultIdleTimeout;
+  // A caller who sends nothing this long counts as gone; zero: never.
+  std::chrono::seconds idleLimit{0};
 };
+
+class TransferScreen;
 
 // What the session talks through.
 struct SessionPorts {
@@ -38,6 +53,11 @@ struct SessionPorts {
   std::function<void()> runShell;
   // The door keeps waiting long after the session ended: the last resort.
   std::function<void()> onStuck;
+  // The caller's connection as file transfers use it; null: no transfers.
+  transfer::CallerLink* callerLink = nullptr;
+  // null: the steady clock.
+  SessionClock* clock = nullptr;
+  TerminalOwner terminal = TerminalOwner::sysop;
 };
 
 class Session {
@@ -108,13 +128,31 @@ class Session {
   void runShell();
   void showFile(const std::string& name);
   void runPexMenu(const std::string& data);
+  void idleWarning(bool show);
+
+  // Menu functions 32 and 33 (session_transfer.cpp).
+  void download();
+  void upload(const std::string& path);
+  bool transfersAvailable(bool sending);
+  std::filesystem::path filesDirectory() const;
+  void runTransfer(const transfer::TransferRequest& request, TransferScreen& screen);
+  bool drainCallerOutput();
+  // A line the sysop types at the local keyboard, the caller's keys held
+  // meanwhile; nullopt after ESC or when the session ends.
+  std::optional<std::string> sysopLine(TransferScreen& screen, std::size_t maxLength);
+  std::optional<QueuedKey> nextSysopKey();
+  void waitForSysop(TransferScreen& screen);
 
   SessionSetup setup_;
   SessionPorts ports_;
+  SteadyClock steadyClock_;
+  SessionClock& clock_;
   HostLog log_;
   TerminalSide local_;
   std::optional<TerminalSide> remote_;
   InputPump pump_;
+  RowNotice callerNotice_;
+  RowNotice sysopNotice_;
   LorvexHostApi api_{};
   std::uint8_t attribute_ = 0x07;
   bool localOn_ = true;

@@ -20,6 +20,7 @@ constexpr char kMorePrompt[] = "More (Y/n)? ";
 const char* endingText(Ending ending) {
   switch (ending) {
     case Ending::callerHungUp: return "caller hung up";
+    case Ending::callerIdle: return "caller sent nothing for the idle limit: taken as hung up";
     case Ending::signalled: return "host told to stop by a signal";
     case Ending::sysopLeft: return "sysop's terminal closed";
     case Ending::none: break;
@@ -37,6 +38,7 @@ int Session::readKey(bool wait) {
       return kEnded;
     }
     if (const auto queued = pump_.take()) {
+      if (queued->origin == Origin::sysop) sysopNotice_.clear();
       if (queued->origin == Origin::sysop && isExtendedKey(queued->key)) {
         sysopExtendedKey(queued->key);
         continue;
@@ -45,7 +47,7 @@ int Session::readKey(bool wait) {
       return queued->key & 0xFF;
     }
     if (!wait) {
-      pump_.pump(InputPump::Clock::now());
+      pump_.pump(clock_.now());
       if (pump_.empty() && pump_.ending() == Ending::none) return kNoKey;
       continue;
     }
@@ -161,8 +163,8 @@ bool Session::listLine() {
 // Keys typed meanwhile are read and queued, never lost.
 void Session::delay(std::uint32_t milliseconds) {
   flush();
-  const auto deadline = InputPump::Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (pump_.ending() == Ending::none && InputPump::Clock::now() < deadline) pump_.pump(deadline);
+  const auto deadline = clock_.now() + std::chrono::milliseconds(milliseconds);
+  while (pump_.ending() == Ending::none && clock_.now() < deadline) pump_.pump(deadline);
 }
 
 }  // namespace lorvex::bbshost

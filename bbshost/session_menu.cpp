@@ -44,11 +44,8 @@ void Session::menuFunction(int number, const char* data) {
     case kMenuShell: runShell(); return;
     case kMenuShowFile: showFile(text); return;
     case kMenuRunPex: runPexMenu(text); return;
-    case kMenuDownload:
-    case kMenuUpload:
-      printLine(number == kMenuDownload ? "Downloads are not available." : "Uploads are not available.");
-      log_.write("menu function " + std::to_string(number) + " not available");
-      return;
+    case kMenuDownload: download(); return;
+    case kMenuUpload: upload(text); return;
     default: log_.write("menu function " + std::to_string(number) + " is unknown"); return;
   }
 }
@@ -56,13 +53,17 @@ void Session::menuFunction(int number, const char* data) {
 // The caller's keys wait in the connection meanwhile and are read after.
 void Session::runShell() {
   if (!ports_.runShell) {
-    printLine("The shell is not available.");
+    // On the sysop's bottom row only, until the sysop's next key.
+    sysopNotice_.show(local_, "The shell is not available here.", 0x4F);
+    local_.flush();
+    log_.write("menu function 7 not available");
     return;
   }
   flush();
   log_.write("sysop shell started");
   ports_.runShell();
   log_.write("sysop shell ended");
+  pump_.callerActive();
   repaintLocal();
 }
 

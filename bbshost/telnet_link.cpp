@@ -1,11 +1,8 @@
 #include "bbshost/telnet_link.h"
 
 #include <libtelnet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 
 #include <cerrno>
 
@@ -22,26 +19,43 @@ const telnet_telopt_t kOptions[] = {
     {TELNET_TELOPT_NAWS, TELNET_WONT, TELNET_DO},   {-1, 0, 0},
 };
 
-// A caller that takes this long to accept more output has gone.
-constexpr int kSendTimeoutMs = 30'000;
 constexpr std::size_t kReadSize = 4096;
+// How long a caller may take to answer the BINARY a transfer asks for. A
+// caller that agreed to it with the BBS before may not answer at all.
+constexpr std::chrono::milliseconds kBinaryWait{3000};
 
 Charset initialCharset(CharsetChoice choice) { return choice == CharsetChoice::cp437 ? Charset::cp437 : Charset::utf8; }
 
 }  // namespace
 
-TelnetLink::TelnetLink(FileDescriptor socket, CharsetChoice choice)
+// The link as runTransfer uses it: the socket read and written by the relay,
+// telnet taken apart here.
+class TelnetLink::Transfer final : public transfer::CallerLink {
+ public:
+  explicit Transfer(TelnetLink& link) : link_(link) {}
+  int inputDescriptor() const override { return link_.socket_.get(); }
+  int outputDescriptor() const override { return link_.socket_.get(); }
+  transfer::LinkInput decode(std::string_view wire) override { return link_.transferDecode(wire); }
+  std::string encode(std::string_view data) override { return link_.transferEncode(data); }
+  bool beginBinary() override { return link_.beginBinary(); }
+  void endBinary() override { link_.endBinary(); }
+
+ private:
+  TelnetLink& link_;
+};
+
+TelnetLink::TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin origin)
     : socket_(std::move(socket)),
+      settings_(socket_.get(), origin == TelnetOrigin::inherited),
       choice_(choice),
       charset_(initialCharset(choice)),
-      telnet_(telnet_init(kOptions, &TelnetLink::onEvent, 0, this), &telnet_free) {
-  const int on = 1;
-  ::setsockopt(socket_.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  const timeval sendTimeout{kSendTimeoutMs / 1000, 0};
-  ::setsockopt(socket_.get(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-}
+      origin_(origin),
+      telnet_(telnet_init(kOptions, &TelnetLink::onEvent, 0, this), &telnet_free),
+      transfer_(std::make_unique<Transfer>(*this)) {}
 
 TelnetLink::~TelnetLink() = default;
+
+transfer::CallerLink& TelnetLink::transferLink() { return *transfer_; }
 
 void TelnetLink::negotiate(std::chrono::milliseconds wait) {
   telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_ECHO);
@@ -53,28 +67,40 @@ void TelnetLink::negotiate(std::chrono::milliseconds wait) {
   telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_NAWS);
   if (!writeOut()) return;
   const auto deadline = std::chrono::steady_clock::now() + wait;
-  while (!typeAnswered_ && !closed_) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd descriptor{socket_.get(), POLLIN, 0};
-    if (::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) continue;
-    EndpointInput early = read();
-    in_.insert(0, early.bytes);  // typed during negotiation: kept for the door
-  }
+  std::string early;
+  while (!typeAnswered_ && readUntil(deadline)) early += std::exchange(in_, {});
+  in_.insert(0, early);  // typed during negotiation: kept for the door
   // The first screen is painted in the charset chosen here.
   charsetChanged_.reset();
   resized_ = false;
+}
+
+bool TelnetLink::readUntil(std::chrono::steady_clock::time_point deadline) {
+  if (closed_) return false;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return false;
+  pollfd descriptor{socket_.get(), POLLIN, 0};
+  if (::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) return true;
+  char buffer[kReadSize];
+  const ssize_t got = ::recv(socket_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+  if (got > 0) {
+    telnet_recv(telnet_.get(), buffer, static_cast<std::size_t>(got));
+    if (!writeOut()) closed_ = true;
+  } else if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+    closed_ = true;
+  }
+  return !closed_;
 }
 
 EndpointInput TelnetLink::read() {
   EndpointInput input;
   if (!closed_) {
     char buffer[kReadSize];
-    const ssize_t got = ::recv(socket_.get(), buffer, sizeof buffer, 0);
+    const ssize_t got = ::recv(socket_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
     if (got > 0) {
       telnet_recv(telnet_.get(), buffer, static_cast<std::size_t>(got));
       if (!writeOut()) closed_ = true;
-    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
       closed_ = true;
     }
   }
@@ -95,19 +121,21 @@ bool TelnetLink::send(std::string_view bytes) {
 // libtelnet hands output over in pieces (around every doubled IAC): they are
 // gathered and go out together.
 bool TelnetLink::writeOut() {
-  std::string_view pending = out_;
-  while (!pending.empty()) {
-    const ssize_t written = ::send(socket_.get(), pending.data(), pending.size(), MSG_NOSIGNAL);
-    if (written > 0) {
-      pending.remove_prefix(static_cast<std::size_t>(written));
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    out_.clear();  // an error, or no room for the whole send timeout: the caller has gone
+  if (out_.empty()) return true;
+  const bool written = queue_.write(socket_.get(), out_);
+  out_.clear();
+  return written;
+}
+
+int TelnetLink::heldOutputDescriptor() const { return !closed_ && queue_.holding() ? socket_.get() : -1; }
+
+bool TelnetLink::sendHeld() {
+  if (closed_) return false;
+  if (!queue_.writeHeld(socket_.get())) {
+    closed_ = true;
     return false;
   }
-  out_.clear();
-  return true;
+  return queue_.takeCaughtUp();
 }
 
 void TelnetLink::onEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* self) {
@@ -119,11 +147,9 @@ void TelnetLink::handle(const telnet_event_t& event) {
     case TELNET_EV_DATA: receiveData(event.data.buffer, event.data.size); break;
     case TELNET_EV_SEND: out_.append(event.data.buffer, event.data.size); break;
     case TELNET_EV_WILL:
-      if (event.neg.telopt == TELNET_TELOPT_TTYPE) telnet_ttype_send(telnet_.get());
-      break;
     case TELNET_EV_WONT:
-      if (event.neg.telopt == TELNET_TELOPT_TTYPE) typeAnswered_ = true;
-      break;
+    case TELNET_EV_DO:
+    case TELNET_EV_DONT: negotiated(event); break;
     case TELNET_EV_TTYPE:
       if (event.ttype.cmd == TELNET_TTYPE_IS) receiveTerminalType(event.ttype.name);
       break;
@@ -136,9 +162,32 @@ void TelnetLink::handle(const telnet_event_t& event) {
   }
 }
 
+// libtelnet reports an option when it changes: the caller's WILL or WONT for
+// what it sends, DO or DONT for what the host sends.
+void TelnetLink::negotiated(const telnet_event_t& event) {
+  const unsigned char option = event.neg.telopt;
+  if (option == TELNET_TELOPT_TTYPE) {
+    if (event.type == TELNET_EV_WILL) telnet_ttype_send(telnet_.get());
+    if (event.type == TELNET_EV_WONT) typeAnswered_ = true;
+  }
+  if (option != TELNET_TELOPT_BINARY) return;
+  switch (event.type) {
+    case TELNET_EV_WILL: binaryIn_ = Binary::on; break;
+    case TELNET_EV_WONT: binaryIn_ = Binary::off; break;
+    case TELNET_EV_DO: binaryOut_ = Binary::on; break;
+    case TELNET_EV_DONT: binaryOut_ = Binary::off; break;
+    default: break;
+  }
+}
+
 // Enter comes as CR NUL or CR LF (or CR alone): one Enter in every case,
-// also when the pair is split across reads. A lone LF is Enter too.
+// also when the pair is split across reads. A lone LF is Enter too. During a
+// transfer the data is left exactly as it came.
 void TelnetLink::receiveData(const char* data, std::size_t size) {
+  if (transferring_) {
+    transferIn_.append(data, size);
+    return;
+  }
   for (std::size_t i = 0; i < size; ++i) {
     const char byte = data[i];
     const bool follower = byte == '\0' || byte == '\n';
@@ -172,6 +221,56 @@ void TelnetLink::receiveWindowSize(const char* data, std::size_t size) {
   std::string note = "caller's window: " + std::to_string(window.columns) + "x" + std::to_string(window.rows);
   if (window.columns < 80 || window.rows < 25) note += ", smaller than the 80x25 the door draws";
   notes_.push_back(note);
+}
+
+// The transfer: data as it is (IAC IAC undone, commands answered through the
+// relay), IAC doubled going out.
+transfer::LinkInput TelnetLink::transferDecode(std::string_view wire) {
+  telnet_recv(telnet_.get(), wire.data(), wire.size());
+  return {std::exchange(transferIn_, {}), std::exchange(out_, {})};
+}
+
+std::string TelnetLink::transferEncode(std::string_view data) {
+  telnet_send(telnet_.get(), data.data(), data.size());
+  return std::exchange(out_, {});
+}
+
+// BINARY both ways, asked for where the caller has not said yet; a caller
+// who said no is not asked again, and the transfer escapes what telnet would
+// change instead.
+bool TelnetLink::beginBinary() {
+  transferring_ = true;
+  transferIn_.clear();
+  if (binaryIn_ == Binary::off || binaryOut_ == Binary::off) return false;
+  askedIn_ = binaryIn_ == Binary::unknown;
+  askedOut_ = binaryOut_ == Binary::unknown;
+  if (askedOut_) telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_BINARY);
+  if (askedIn_) telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_BINARY);
+  if (!writeOut()) closed_ = true;
+  const auto deadline = std::chrono::steady_clock::now() + kBinaryWait;
+  const auto settled = [this] {
+    return (binaryIn_ == Binary::on && binaryOut_ == Binary::on) || binaryIn_ == Binary::off ||
+           binaryOut_ == Binary::off;
+  };
+  while (!settled() && readUntil(deadline)) {
+  }
+  return binaryIn_ == Binary::on && binaryOut_ == Binary::on;
+}
+
+// What beginBinary turned on is turned off again, on a connection of the
+// host's own. An inherited one is left with BINARY on: the BBS may have had
+// it on before (a caller that agreed already need not answer again), and
+// eight-bit data does no harm to a BBS that had it off.
+void TelnetLink::endBinary() {
+  transferring_ = false;
+  afterCarriageReturn_ = false;
+  transferIn_.clear();
+  if (origin_ == TelnetOrigin::accepted) {
+    if (askedOut_ && binaryOut_ == Binary::on) telnet_negotiate(telnet_.get(), TELNET_WONT, TELNET_TELOPT_BINARY);
+    if (askedIn_ && binaryIn_ == Binary::on) telnet_negotiate(telnet_.get(), TELNET_DONT, TELNET_TELOPT_BINARY);
+    if (!writeOut()) closed_ = true;
+  }
+  askedIn_ = askedOut_ = false;
 }
 
 }  // namespace lorvex::bbshost

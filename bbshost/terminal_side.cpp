@@ -73,9 +73,16 @@ bool TerminalSide::readKeys(std::vector<int>& keys, Clock::time_point now) {
   if (!input.bytes.empty()) {
     decoder_.feed(input.bytes, keys);
     lastInput_ = now;
+    ++inputCount_;
   }
   if (input.closed) gone_ = true;
   return !gone_;
+}
+
+void TerminalSide::sendHeld() {
+  if (gone_ || !endpoint_.sendHeld()) return;
+  repaint();
+  flush();
 }
 
 std::optional<TerminalSide::Clock::time_point> TerminalSide::keyDeadline() const {

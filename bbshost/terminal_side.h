@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,13 @@ class TerminalSide {
   int inputDescriptor() const { return endpoint_.inputDescriptor(); }
   // Reads and decodes what arrived; false when the other end has gone.
   bool readKeys(std::vector<int>& keys, Clock::time_point now);
+  // How many reads brought typed bytes: it changes when the person typed.
+  std::uint64_t inputCount() const { return inputCount_; }
+  // Where to wait for writable while the endpoint holds output; -1: it holds none.
+  int heldOutputDescriptor() const { return gone_ ? -1 : endpoint_.heldOutputDescriptor(); }
+  // Sends held output; a terminal that caught up after output was dropped
+  // is painted afresh at once.
+  void sendHeld();
   // When a held unfinished key sequence is to be given up, if one is held.
   std::optional<Clock::time_point> keyDeadline() const;
   // Gives up a held sequence whose time is over.
@@ -57,6 +65,7 @@ class TerminalSide {
   bool dirty_ = true;
   bool gone_ = false;
   Clock::time_point lastInput_{};
+  std::uint64_t inputCount_ = 0;
 };
 
 }  // namespace lorvex::bbshost
