@@ -18,8 +18,8 @@ HostFixture::~HostFixture() {
 
 HostProcess& HostFixture::start(const std::vector<std::string>& options, const std::string& pex,
                                 const std::vector<std::string>& arguments) {
-  std::vector<std::string> all = {"--home", home_.string(), "--pex-dir",
-                                  pex == "echo" ? BBSHOST_TEST_PEX_DIR : BBSHOST_PEX_DIR};
+  const bool testPex = pex == "echo" || pex == "xfer";
+  std::vector<std::string> all = {"--home", home_.string(), "--pex-dir", testPex ? BBSHOST_TEST_PEX_DIR : BBSHOST_PEX_DIR};
   all.insert(all.end(), options.begin(), options.end());
   all.push_back(pex);
   all.insert(all.end(), arguments.begin(), arguments.end());

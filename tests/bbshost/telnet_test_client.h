@@ -20,6 +20,7 @@ class TelnetTestClient {
   TelnetTestClient& operator=(const TelnetTestClient&) = delete;
 
   bool connected() const { return socket_ >= 0; }
+  int socket() const { return socket_; }
   // Reads until done holds; false when it never did.
   bool waitFor(const std::function<bool(const VtermScreen&)>& done);
   bool shows(std::string_view text);

@@ -1,0 +1,121 @@
+// Menu functions 32 and 33 in a running bbshost: the sysop names the files,
+// Debian's rz or sz runs behind a telnet caller on loopback, and the chat
+// goes on afterwards.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bbshost/exit_status.h"
+#include "tests/bbshost/host_fixture.h"
+#include "tests/bbshost/telnet_test_client.h"
+#include "tests/transfer/test_caller.h"
+
+namespace lorvex::bbshost::testing {
+namespace {
+
+namespace files = lorvex::testing;
+
+// ZMODEM's hex headers: the sender's ZRQINIT and the receiver's ZRINIT.
+constexpr std::string_view kSenderStarts = "**\x18" "B00";
+constexpr std::string_view kReceiverStarts = "**\x18" "B01";
+
+class TransferSession : public HostFixture {
+ protected:
+  TransferSession() {
+    filesDir_ = home_ / "files";
+    callerDir_ = home_ / "caller";
+    std::filesystem::create_directories(filesDir_ / "uploads");
+    std::filesystem::create_directories(callerDir_);
+  }
+
+  // bbshost on a free port with the xfer PEX, and a caller greeted.
+  TelnetTestClient& connect(const std::vector<std::string>& arguments = {}) {
+    HostProcess& host = start({"--listen", "127.0.0.1:0", "--files", filesDir_.string()}, "xfer", arguments);
+    client_ = std::make_unique<TelnetTestClient>(host.port(), "ANSI", Charset::cp437);
+    EXPECT_TRUE(client_->shows("READY"));
+    EXPECT_TRUE(host.localShows("READY"));
+    return *client_;
+  }
+
+  // The caller's program behind telnet, from the moment the host's side of
+  // ZMODEM has spoken.
+  std::unique_ptr<files::TestCaller> callerRuns(std::vector<std::string> command, std::string_view hostStarts,
+                                                files::CallerOptions options = {}) {
+    EXPECT_TRUE(client_->waitFor([&](const VtermScreen&) { return client_->wire().find(hostStarts) != std::string::npos; }));
+    options.telnet = true;
+    return std::make_unique<files::TestCaller>(std::move(command), callerDir_, FileDescriptor(::dup(client_->socket())),
+                                               options);
+  }
+
+  std::filesystem::path filesDir_;
+  std::filesystem::path callerDir_;
+  std::unique_ptr<TelnetTestClient> client_;
+};
+
+TEST_F(TransferSession, DownloadSendsTheFilesTheSysopNames) {
+  files::writeFile(filesDir_ / "every.bin", files::everyByteValue());
+  files::writeFile(filesDir_ / "iac.bin", std::string(70'000, '\xFF'));
+  files::writeFile(filesDir_ / "note.txt", "not asked for");
+  TelnetTestClient& client = connect();
+  host_->sysopTypes("D");
+  ASSERT_TRUE(host_->localShows("Send:"));
+  host_->sysopTypes("*.bin\r");
+  const auto caller = callerRuns({"rz", "-b"}, kSenderStarts);
+  ASSERT_EQ(caller->finish(), 0) << caller->messages();
+  EXPECT_EQ(files::namesIn(callerDir_), (std::vector<std::string>{"every.bin", "iac.bin"}));
+  EXPECT_EQ(files::readFile(callerDir_ / "every.bin"), files::everyByteValue());
+  EXPECT_EQ(files::readFile(callerDir_ / "iac.bin"), std::string(70'000, '\xFF'));
+  ASSERT_TRUE(host_->localShows("2 files sent."));
+  EXPECT_NE(host_->localScreen().findRow("every.bin: sent, "), 0);
+  EXPECT_NE(host_->localScreen().findRow("iac.bin: sent, 70,000 bytes"), 0);
+  // Back in the door: the caller's screen is painted whole again.
+  host_->sysopTypes(" ");
+  EXPECT_TRUE(client.shows("READY"));
+  EXPECT_TRUE(client.shows("[32 done]"));
+  client.type("z");
+  EXPECT_TRUE(host_->localShows("[32 done]Rz"));
+  host_->sysopTypes("\x1b");
+  EXPECT_EQ(host_->wait(), kExitDone);
+  const std::string log = homeFile("BBSHOST.LOG");
+  EXPECT_NE(log.find("transfer: iac.bin sent, 70000 bytes"), std::string::npos) << log;
+  EXPECT_EQ(log.find("refused BINARY"), std::string::npos) << log;
+}
+
+TEST_F(TransferSession, UploadReceivesIntoTheDirectoryGiven) {
+  files::writeFile(callerDir_ / "every.bin", files::everyByteValue());
+  files::writeFile(callerDir_ / "noise.bin", files::noise(200'000, 3));
+  TelnetTestClient& client = connect({"UPLOADS"});
+  host_->sysopTypes("U");
+  const auto caller = callerRuns({"sz", "-b", "every.bin", "noise.bin"}, kReceiverStarts);
+  ASSERT_EQ(caller->finish(), 0) << caller->messages();
+  ASSERT_TRUE(host_->localShows("2 files received."));
+  EXPECT_EQ(files::namesIn(filesDir_ / "uploads"), (std::vector<std::string>{"every.bin", "noise.bin"}));
+  EXPECT_EQ(files::readFile(filesDir_ / "uploads" / "every.bin"), files::everyByteValue());
+  EXPECT_EQ(files::readFile(filesDir_ / "uploads" / "noise.bin"), files::noise(200'000, 3));
+  host_->sysopTypes(" ");
+  EXPECT_TRUE(client.shows("[33 done]"));
+  host_->sysopTypes("\x1b");
+  EXPECT_EQ(host_->wait(), kExitDone);
+}
+
+TEST_F(TransferSession, AHangUpDuringATransferEndsTheSession) {
+  files::writeFile(filesDir_ / "big.bin", files::noise(2'000'000, 5));
+  TelnetTestClient& client = connect();
+  host_->sysopTypes("D");
+  ASSERT_TRUE(host_->localShows("Send:"));
+  host_->sysopTypes("big.bin\r");
+  files::CallerOptions options;
+  options.hangUpAfter = 100'000;
+  const auto caller = callerRuns({"rz", "-b"}, kSenderStarts, options);
+  caller->finish();
+  client.hangUp();
+  EXPECT_EQ(host_->wait(), kExitCallerHungUp);
+  EXPECT_EQ(homeLines("XFER.LOG"), (std::vector<std::string>{"32 done", "end"}));
+  EXPECT_NE(homeFile("BBSHOST.LOG").find("The caller hung up."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lorvex::bbshost::testing
