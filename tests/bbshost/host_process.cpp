@@ -40,7 +40,7 @@ HostProcess::~HostProcess() {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
-  ::close(master_);
+  if (master_ >= 0) ::close(master_);
   ::close(slave_);
 }
 
@@ -87,6 +87,11 @@ int HostProcess::port() {
 }
 
 void HostProcess::signal(int number) const { ::kill(pid_, number); }
+
+void HostProcess::closeTerminal() {
+  ::close(master_);
+  master_ = -1;
+}
 
 std::optional<int> HostProcess::wait() {
   const auto deadline = std::chrono::steady_clock::now() + kPatience;

@@ -41,6 +41,9 @@ class HostProcess {
   // The port the host listens on, from its waiting message; 0 when none came.
   int port();
   void signal(int number) const;
+  pid_t pid() const { return pid_; }
+  // Closes the terminal's other end, as a BBS does when its caller hangs up.
+  void closeTerminal();
   // The exit status once the process ends; nothing if it did not end in time.
   // A process ended by a signal gives 128 + the signal.
   std::optional<int> wait();

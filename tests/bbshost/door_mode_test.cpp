@@ -1,0 +1,151 @@
+// bbshost as a BBS door: the caller on a socket the BBS hands over, or on
+// standard input and output; the sysop attaches to the console socket.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+#include "bbshost/exit_status.h"
+#include "bbshost/file_descriptor.h"
+#include "tests/bbshost/host_fixture.h"
+
+namespace lorvex::bbshost::testing {
+namespace {
+
+using namespace std::string_literals;
+
+// The caller's end of a socket the BBS handed to the door, read like a
+// BBS client would show it.
+class SocketCaller {
+ public:
+  explicit SocketCaller(int fd) : fd_(fd) {}
+
+  bool shows(std::string_view text) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (screen_.findRow(text) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd descriptor{fd_, POLLIN, 0};
+      if (::poll(&descriptor, 1, 100) <= 0) continue;
+      char buffer[4096];
+      const ssize_t got = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (got <= 0) return false;
+      wire_.append(buffer, static_cast<std::size_t>(got));
+      screen_.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+    }
+    return true;
+  }
+  void type(std::string_view bytes) const { static_cast<void>(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL)); }
+  const std::string& wire() const { return wire_; }
+
+ private:
+  int fd_;
+  VtermScreen screen_{Charset::cp437};
+  std::string wire_;
+};
+
+class DoorMode : public HostFixture {
+ protected:
+  void writeDropFile(int commType, int handle) const {
+    std::ofstream(home_ / "DOOR32.SYS") << commType << "\r\n" << handle << "\r\n38400\r\nTest BBS 1.0\r\n12\r\n"
+                                        << "Jane Caller\r\njane\r\n30\r\n45\r\n1\r\n3\r\n";
+  }
+  std::filesystem::path consoleSocket() const {
+    return home_ / ("bbshost-" + std::to_string(host_->pid()) + ".sock");
+  }
+  // The console socket, once the host has made it.
+  bool consoleReady() const {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!std::filesystem::exists(consoleSocket())) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+};
+
+TEST_F(DoorMode, TheCallerIsOnTheSocketTheBbsHandedOver) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  const FileDescriptor bbs(ends[0]);
+  const FileDescriptor callerEnd(ends[1]);
+  ::fcntl(callerEnd.get(), F_SETFD, FD_CLOEXEC);
+  const int flagsBefore = ::fcntl(bbs.get(), F_GETFL);
+  writeDropFile(2, bbs.get());
+  start({"--dropfile", home_.string(), "--logs", home_.string()});
+  SocketCaller caller(callerEnd.get());
+  ASSERT_TRUE(caller.shows("READY"));
+  // The BBS negotiated already: the door asks for nothing.
+  EXPECT_EQ(caller.wire().find('\xff'), std::string::npos);
+  caller.type("k");
+  EXPECT_TRUE(caller.shows("Rk"));
+  caller.type("\x1b");
+  ASSERT_EQ(host_->wait(), kExitDone);
+  EXPECT_EQ(homeLines("ECHO.LOG"), (std::vector<std::string>{"start", "key R 107", "end"}));
+  const std::string log = homeFile("BBSHOST.LOG");
+  EXPECT_NE(log.find("drop file: caller Jane Caller (alias jane), level 30, 45 minutes left, node 3"),
+            std::string::npos) << log;
+  // The BBS gets its caller back, the socket as it was.
+  EXPECT_EQ(::fcntl(bbs.get(), F_GETFL), flagsBefore);
+  caller.type("back");
+  char buffer[8] = {};
+  EXPECT_EQ(::recv(bbs.get(), buffer, sizeof buffer, 0), 4);
+  EXPECT_EQ(std::string(buffer), "back");
+}
+
+TEST_F(DoorMode, AHandleThatIsNoSocketStopsWithTheFileNamed) {
+  writeDropFile(2, 99);
+  start({"--dropfile", (home_ / "door32.sys").string()});
+  EXPECT_EQ(host_->wait(), kExitSetupFailed);
+  const std::string& said = host_->localOutput();
+  EXPECT_NE(said.find("door32.sys: the caller's socket (comm type 2, handle 99) is not a connected socket"),
+            std::string::npos) << said;
+  EXPECT_NE(said.find("add --stdio"), std::string::npos) << said;
+}
+
+// The pseudo-terminal is the caller's here, as a BBS runs a stdio door.
+TEST_F(DoorMode, StdioCallerHangsUpWhenTheTerminalCloses) {
+  writeDropFile(2, -1);
+  HostProcess& caller = start({"--dropfile", home_.string(), "--logs", home_.string()});
+  ASSERT_TRUE(caller.localShows("READY"));
+  EXPECT_TRUE(isRaw(caller.terminalMode()));
+  caller.sysopTypes("q");
+  EXPECT_TRUE(caller.localShows("Rq"));
+  caller.closeTerminal();
+  EXPECT_EQ(caller.wait(), kExitCallerHungUp);
+  EXPECT_EQ(homeLines("ECHO.LOG"), (std::vector<std::string>{"start", "key R 113", "end"}));
+  EXPECT_NE(homeFile("BBSHOST.LOG").find("caller hung up"), std::string::npos);
+}
+
+TEST_F(DoorMode, TheSysopAttachesSeesTheScreenTypesAndComesBack) {
+  HostProcess& caller = start({"--stdio", "--logs", home_.string()});
+  ASSERT_TRUE(caller.localShows("READY"));
+  caller.sysopTypes("ab");
+  ASSERT_TRUE(caller.localShows("RaRb"));
+  ASSERT_TRUE(consoleReady());
+  {
+    HostProcess sysop({"attach", home_.string()});
+    EXPECT_TRUE(sysop.localShows("RaRb"));
+    sysop.sysopTypes("s");
+    EXPECT_TRUE(caller.localShows("RaRbLs"));
+    sysop.sysopTypes("\x1d");
+    EXPECT_EQ(sysop.wait(), 0);
+  }
+  caller.sysopTypes("c");
+  HostProcess again({"attach", consoleSocket().string()});
+  EXPECT_TRUE(again.localShows("RaRbLsRc"));
+  // Alt-J: no shell on a console; the sysop is told, the caller sees nothing.
+  again.sysopTypes("\x1bj");
+  EXPECT_TRUE(again.localShows("The shell is not available here."));
+  EXPECT_EQ(caller.localScreen().findRow("shell"), 0);
+  caller.sysopTypes("\x1b");
+  EXPECT_EQ(caller.wait(), kExitDone);
+  EXPECT_EQ(again.wait(), 0);
+  EXPECT_NE(again.localOutput().find("the door has closed the sysop console"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lorvex::bbshost::testing
