@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class RecordingEndpoint : public Endpoint {
   }
   bool send(std::string_view bytes) override {
     writes.emplace_back(bytes);
+    if (onSend) onSend(bytes);
     return true;
   }
   void type(std::string_view bytes) const { static_cast<void>(::write(pipe_[1], bytes.data(), bytes.size())); }
@@ -43,6 +45,8 @@ class RecordingEndpoint : public Endpoint {
   }
 
   std::vector<std::string> writes;
+  // Sees every write as it is made.
+  std::function<void(std::string_view)> onSend;
 
  private:
   int pipe_[2];
