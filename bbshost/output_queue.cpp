@@ -24,12 +24,17 @@ bool OutputQueue::write(int fd, std::string_view bytes) {
     dropped_ += bytes.size();
     return true;
   }
+  bool begun = false;
   if (held_ == 0) {
     const long taken = writeSome(fd, bytes);
     if (taken < 0) return false;
+    begun = taken > 0;
     bytes.remove_prefix(static_cast<std::size_t>(taken));
   }
-  if (!bytes.empty()) hold(bytes);
+  if (bytes.empty()) return true;
+  const bool first = chunks_.empty();
+  hold(bytes);
+  if (first && begun && !chunks_.empty()) frontBegun_ = true;
   return true;
 }
 
@@ -40,8 +45,7 @@ void OutputQueue::hold(std::string_view bytes) {
     return;
   }
   // The rest of a chunk begun stays: the terminal is in the middle of it.
-  const bool begun = front_ != 0;
-  while (chunks_.size() > (begun ? 1U : 0U)) {
+  while (chunks_.size() > (frontBegun_ ? 1U : 0U)) {
     dropped_ += chunks_.back().size();
     held_ -= chunks_.back().size();
     chunks_.pop_back();
@@ -59,9 +63,11 @@ bool OutputQueue::writeHeld(int fd) {
     const auto count = static_cast<std::size_t>(taken);
     held_ -= count;
     front_ += count;
+    frontBegun_ = true;
     if (front_ < chunks_.front().size()) return true;
     chunks_.pop_front();
     front_ = 0;
+    frontBegun_ = false;
   }
   return true;
 }

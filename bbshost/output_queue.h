@@ -48,7 +48,8 @@ class OutputQueue {
   WriteKind kind_;
   std::size_t cap_;
   std::deque<std::string> chunks_;
-  std::size_t front_ = 0;  // bytes of the first chunk already written
+  std::size_t front_ = 0;     // bytes of the first chunk already written
+  bool frontBegun_ = false;  // part of the first chunk's write has gone out
   std::size_t held_ = 0;
   std::size_t dropped_ = 0;
   bool dropping_ = false;

@@ -51,7 +51,8 @@ TelnetLink::TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin
       charset_(initialCharset(choice)),
       origin_(origin),
       telnet_(telnet_init(kOptions, &TelnetLink::onEvent, 0, this), &telnet_free),
-      transfer_(std::make_unique<Transfer>(*this)) {}
+      transfer_(std::make_unique<Transfer>(*this)),
+      scan_([this](unsigned char command, unsigned char option) { binaryCommand(command, option); }) {}
 
 TelnetLink::~TelnetLink() = default;
 
@@ -84,7 +85,7 @@ bool TelnetLink::readUntil(std::chrono::steady_clock::time_point deadline) {
   char buffer[kReadSize];
   const ssize_t got = ::recv(socket_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
   if (got > 0) {
-    telnet_recv(telnet_.get(), buffer, static_cast<std::size_t>(got));
+    receive(std::string_view(buffer, static_cast<std::size_t>(got)));
     if (!writeOut()) closed_ = true;
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
     closed_ = true;
@@ -98,7 +99,7 @@ EndpointInput TelnetLink::read() {
     char buffer[kReadSize];
     const ssize_t got = ::recv(socket_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
     if (got > 0) {
-      telnet_recv(telnet_.get(), buffer, static_cast<std::size_t>(got));
+      receive(std::string_view(buffer, static_cast<std::size_t>(got)));
       if (!writeOut()) closed_ = true;
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
       closed_ = true;
@@ -162,20 +163,27 @@ void TelnetLink::handle(const telnet_event_t& event) {
   }
 }
 
-// libtelnet reports an option when it changes: the caller's WILL or WONT for
-// what it sends, DO or DONT for what the host sends.
+void TelnetLink::receive(std::string_view wire) {
+  scan_.feed(wire);
+  telnet_recv(telnet_.get(), wire.data(), wire.size());
+}
+
 void TelnetLink::negotiated(const telnet_event_t& event) {
-  const unsigned char option = event.neg.telopt;
-  if (option == TELNET_TELOPT_TTYPE) {
-    if (event.type == TELNET_EV_WILL) telnet_ttype_send(telnet_.get());
-    if (event.type == TELNET_EV_WONT) typeAnswered_ = true;
-  }
+  if (event.neg.telopt != TELNET_TELOPT_TTYPE) return;
+  if (event.type == TELNET_EV_WILL) telnet_ttype_send(telnet_.get());
+  if (event.type == TELNET_EV_WONT) typeAnswered_ = true;
+}
+
+// The host takes BINARY both ways whenever the caller offers or asks, so
+// the caller's own words say where it stands: WILL and WONT for what it
+// sends, DO and DONT for what the host sends.
+void TelnetLink::binaryCommand(unsigned char command, unsigned char option) {
   if (option != TELNET_TELOPT_BINARY) return;
-  switch (event.type) {
-    case TELNET_EV_WILL: binaryIn_ = Binary::on; break;
-    case TELNET_EV_WONT: binaryIn_ = Binary::off; break;
-    case TELNET_EV_DO: binaryOut_ = Binary::on; break;
-    case TELNET_EV_DONT: binaryOut_ = Binary::off; break;
+  switch (command) {
+    case TELNET_WILL: binaryIn_ = Binary::on; break;
+    case TELNET_WONT: binaryIn_ = Binary::off; break;
+    case TELNET_DO: binaryOut_ = Binary::on; break;
+    case TELNET_DONT: binaryOut_ = Binary::off; break;
     default: break;
   }
 }
@@ -226,7 +234,7 @@ void TelnetLink::receiveWindowSize(const char* data, std::size_t size) {
 // The transfer: data as it is (IAC IAC undone, commands answered through the
 // relay), IAC doubled going out.
 transfer::LinkInput TelnetLink::transferDecode(std::string_view wire) {
-  telnet_recv(telnet_.get(), wire.data(), wire.size());
+  receive(wire);
   return {std::exchange(transferIn_, {}), std::exchange(out_, {})};
 }
 
@@ -242,10 +250,8 @@ bool TelnetLink::beginBinary() {
   transferring_ = true;
   transferIn_.clear();
   if (binaryIn_ == Binary::off || binaryOut_ == Binary::off) return false;
-  askedIn_ = binaryIn_ == Binary::unknown;
-  askedOut_ = binaryOut_ == Binary::unknown;
-  if (askedOut_) telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_BINARY);
-  if (askedIn_) telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_BINARY);
+  if (binaryOut_ == Binary::unknown) telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_BINARY);
+  if (binaryIn_ == Binary::unknown) telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_BINARY);
   if (!writeOut()) closed_ = true;
   const auto deadline = std::chrono::steady_clock::now() + kBinaryWait;
   const auto settled = [this] {
@@ -257,20 +263,14 @@ bool TelnetLink::beginBinary() {
   return binaryIn_ == Binary::on && binaryOut_ == Binary::on;
 }
 
-// What beginBinary turned on is turned off again, on a connection of the
-// host's own. An inherited one is left with BINARY on: the BBS may have had
-// it on before (a caller that agreed already need not answer again), and
-// eight-bit data does no harm to a BBS that had it off.
+// BINARY stays on: the host asks for it at the start for its own eight-bit
+// output, and a BBS that handed the connection over may have had it on
+// before (a caller that agreed already need not answer again), while
+// eight-bit data does no harm to one that had it off.
 void TelnetLink::endBinary() {
   transferring_ = false;
   afterCarriageReturn_ = false;
   transferIn_.clear();
-  if (origin_ == TelnetOrigin::accepted) {
-    if (askedOut_ && binaryOut_ == Binary::on) telnet_negotiate(telnet_.get(), TELNET_WONT, TELNET_TELOPT_BINARY);
-    if (askedIn_ && binaryIn_ == Binary::on) telnet_negotiate(telnet_.get(), TELNET_DONT, TELNET_TELOPT_BINARY);
-    if (!writeOut()) closed_ = true;
-  }
-  askedIn_ = askedOut_ = false;
 }
 
 }  // namespace lorvex::bbshost

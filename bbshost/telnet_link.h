@@ -13,6 +13,7 @@
 #include "bbshost/local_terminal.h"
 #include "bbshost/output_queue.h"
 #include "bbshost/socket_settings.h"
+#include "bbshost/telnet_option_scan.h"
 #include "bbshost/transfer/caller_link.h"
 
 struct telnet_t;
@@ -69,6 +70,9 @@ class TelnetLink : public Endpoint {
   static void onEvent(telnet_t* telnet, telnet_event_t* event, void* self);
   void handle(const telnet_event_t& event);
   void negotiated(const telnet_event_t& event);
+  void binaryCommand(unsigned char command, unsigned char option);
+  // Takes in what came off the wire.
+  void receive(std::string_view wire);
   void receiveData(const char* data, std::size_t size);
   void receiveTerminalType(const char* name);
   void receiveWindowSize(const char* data, std::size_t size);
@@ -89,6 +93,7 @@ class TelnetLink : public Endpoint {
   TelnetOrigin origin_;
   std::unique_ptr<telnet_t, void (*)(telnet_t*)> telnet_;
   std::unique_ptr<Transfer> transfer_;
+  TelnetOptionScan scan_;
   OutputQueue queue_{WriteKind::socket};
   std::string out_;       // bytes libtelnet handed over, sent as one write
   std::string in_;        // data that arrived, for the next read
@@ -96,8 +101,6 @@ class TelnetLink : public Endpoint {
   bool transferring_ = false;
   Binary binaryIn_ = Binary::unknown;   // the caller sends eight-bit (its WILL)
   Binary binaryOut_ = Binary::unknown;  // the host sends eight-bit (the caller's DO)
-  bool askedIn_ = false;                // beginBinary asked for these
-  bool askedOut_ = false;
   bool afterCarriageReturn_ = false;
   bool closed_ = false;
   bool typeAnswered_ = false;

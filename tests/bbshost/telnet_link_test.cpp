@@ -88,6 +88,66 @@ TEST_F(TelnetLinkTest, IacGoesOutDoubled) {
   EXPECT_EQ(callerReceives(), "a\xff\xff" "b");
 }
 
+// During a transfer the data passes as it came, and the caller's telnet
+// commands are answered through the transfer's own writes.
+TEST_F(TelnetLinkTest, ATransferGetsTheBytesAsTheyCame) {
+  transfer::CallerLink& transfer = link_->transferLink();
+  callerSends("\xff\xfd\x00\xff\xfb\x00"s);
+  EXPECT_TRUE(transfer.beginBinary());
+  const transfer::LinkInput input = transfer.decode("a\r\0b\r\nc\xff\xff\xff\xfd\x05"s);
+  EXPECT_EQ(input.data, "a\r\0b\r\nc\xff"s);
+  EXPECT_EQ(input.answer, "\xff\xfc\x05");
+  EXPECT_EQ(transfer.encode("\x18\xff\r"), "\x18\xff\xff\r");
+  transfer.endBinary();
+  callerSends("d\r\0"s);
+  EXPECT_EQ(link_->read().bytes, "d\r");
+}
+
+struct BinaryCase {
+  const char* name;
+  TelnetOrigin origin;
+  std::string answers;    // what the caller has sent
+  bool agreed;            // beginBinary's answer
+  std::string asked;      // what beginBinary sends
+};
+
+class TransferBinary : public ::testing::TestWithParam<BinaryCase> {};
+
+// An accepted link negotiated at the start; an inherited one asks now. Both
+// leave BINARY on afterwards.
+TEST_P(TransferBinary, IsAskedForWhereTheCallerHasNotSaid) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  const FileDescriptor caller(ends[1]);
+  TelnetLink link{FileDescriptor(ends[0]), CharsetChoice::cp437, GetParam().origin};
+  const auto received = [&] {
+    char buffer[256];
+    const ssize_t got = ::recv(caller.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+    return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+  };
+  ASSERT_EQ(::write(caller.get(), GetParam().answers.data(), GetParam().answers.size()),
+            static_cast<ssize_t>(GetParam().answers.size()));
+  if (GetParam().origin == TelnetOrigin::accepted) {
+    link.negotiate(std::chrono::milliseconds(0));
+    while (!link.read().bytes.empty() || received().size() != 0) {
+    }
+  }
+  EXPECT_EQ(link.transferLink().beginBinary(), GetParam().agreed);
+  EXPECT_EQ(received(), GetParam().asked);
+  link.transferLink().endBinary();
+  EXPECT_EQ(received(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransferBinary,
+    ::testing::Values(BinaryCase{"AgreedAtTheStart", TelnetOrigin::accepted, "\xff\xfd\x00\xff\xfb\x00"s, true, ""},
+                      BinaryCase{"RefusedAtTheStart", TelnetOrigin::accepted, "\xff\xfe\x00\xff\xfc\x00"s, false, ""},
+                      BinaryCase{"InheritedAndAgreed", TelnetOrigin::inherited, "\xff\xfd\x00\xff\xfb\x00"s, true,
+                                 "\xff\xfb\x00\xff\xfd\x00"s},
+                      BinaryCase{"InheritedAndRefused", TelnetOrigin::inherited, "\xff\xfc\x00"s, false,
+                                 "\xff\xfb\x00\xff\xfd\x00"s}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(TelnetLinkTest, AHangUpIsAClosedRead) {
   caller_.reset();
   EXPECT_TRUE(link_->read().closed);
