@@ -49,7 +49,6 @@ TelnetLink::TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin
       settings_(socket_.get(), origin == TelnetOrigin::inherited),
       choice_(choice),
       charset_(initialCharset(choice)),
-      origin_(origin),
       telnet_(telnet_init(kOptions, &TelnetLink::onEvent, 0, this), &telnet_free),
       transfer_(std::make_unique<Transfer>(*this)),
       scan_([this](unsigned char command, unsigned char option) { binaryCommand(command, option); }) {}

@@ -90,7 +90,6 @@ class TelnetLink : public Endpoint {
   SocketSettings settings_;
   CharsetChoice choice_;
   Charset charset_;
-  TelnetOrigin origin_;
   std::unique_ptr<telnet_t, void (*)(telnet_t*)> telnet_;
   std::unique_ptr<Transfer> transfer_;
   TelnetOptionScan scan_;
