@@ -25,6 +25,7 @@ class HostFixture : public ::testing::Test {
   std::vector<std::string> homeLines(const std::string& name) const;
 
   std::filesystem::path home_;
+  std::vector<int> ignoredSignals_;  // the host starts with these ignored
   std::unique_ptr<HostProcess> host_;
 };
 

@@ -12,7 +12,7 @@
 
 namespace lorvex::bbshost::testing {
 
-HostProcess::HostProcess(const std::vector<std::string>& arguments) {
+HostProcess::HostProcess(const std::vector<std::string>& arguments, const std::vector<int>& ignoredSignals) {
   winsize size{};
   size.ws_col = 80;
   size.ws_row = 25;
@@ -24,6 +24,7 @@ HostProcess::HostProcess(const std::vector<std::string>& arguments) {
     ::setenv("LANG", "C.UTF-8", 1);
     ::setenv("SHELL", "/bin/sh", 1);
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    for (const int number : ignoredSignals) ::signal(number, SIG_IGN);
     std::vector<char*> argv;
     std::string program = BBSHOST_BINARY;
     argv.push_back(program.data());

@@ -24,8 +24,9 @@ inline constexpr std::chrono::seconds kPatience = 30s;
 class HostProcess {
  public:
   // Starts the bbshost binary with the arguments, LANG=C.UTF-8 and
-  // SHELL=/bin/sh, on an 80x25 pseudo-terminal.
-  explicit HostProcess(const std::vector<std::string>& arguments);
+  // SHELL=/bin/sh, on an 80x25 pseudo-terminal; the signals named start
+  // ignored, as some BBSes start their doors.
+  explicit HostProcess(const std::vector<std::string>& arguments, const std::vector<int>& ignoredSignals = {});
   ~HostProcess();
   HostProcess(const HostProcess&) = delete;
   HostProcess& operator=(const HostProcess&) = delete;

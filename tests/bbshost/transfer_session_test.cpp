@@ -2,6 +2,7 @@
 // Debian's rz or sz runs behind a telnet caller on loopback, and the chat
 // goes on afterwards.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <memory>
@@ -25,6 +26,8 @@ constexpr std::string_view kReceiverStarts = "**\x18" "B01";
 class TransferSession : public HostFixture {
  protected:
   TransferSession() {
+    // As some BBSes start their doors: the host must still learn how lrzsz ended.
+    ignoredSignals_ = {SIGCHLD};
     filesDir_ = home_ / "files";
     callerDir_ = home_ / "caller";
     std::filesystem::create_directories(filesDir_ / "uploads");
@@ -50,6 +53,14 @@ class TransferSession : public HostFixture {
                                                options);
   }
 
+  // The sysop's row that holds text, without the blanks after it.
+  std::string sysopRowWith(std::string_view text) const {
+    const int row = host_->localScreen().findRow(text);
+    if (row == 0) return "";
+    std::string shown = host_->localScreen().rowText(row);
+    return shown.erase(shown.find_last_not_of(' ') + 1);
+  }
+
   std::filesystem::path filesDir_;
   std::filesystem::path callerDir_;
   std::unique_ptr<TelnetTestClient> client_;
@@ -69,6 +80,7 @@ TEST_F(TransferSession, DownloadSendsTheFilesTheSysopNames) {
   EXPECT_EQ(files::readFile(callerDir_ / "every.bin"), files::everyByteValue());
   EXPECT_EQ(files::readFile(callerDir_ / "iac.bin"), std::string(70'000, '\xFF'));
   ASSERT_TRUE(host_->localShows("2 files sent."));
+  EXPECT_EQ(sysopRowWith("2 files sent."), "2 files sent.");
   EXPECT_NE(host_->localScreen().findRow("every.bin: sent, "), 0);
   EXPECT_NE(host_->localScreen().findRow("iac.bin: sent, 70,000 bytes"), 0);
   // Back in the door: the caller's screen is painted whole again.
@@ -92,6 +104,7 @@ TEST_F(TransferSession, UploadReceivesIntoTheDirectoryGiven) {
   const auto caller = callerRuns({"sz", "-b", "every.bin", "noise.bin"}, kReceiverStarts);
   ASSERT_EQ(caller->finish(), 0) << caller->messages();
   ASSERT_TRUE(host_->localShows("2 files received."));
+  EXPECT_EQ(sysopRowWith("2 files received."), "2 files received.");
   EXPECT_EQ(files::namesIn(filesDir_ / "uploads"), (std::vector<std::string>{"every.bin", "noise.bin"}));
   EXPECT_EQ(files::readFile(filesDir_ / "uploads" / "every.bin"), files::everyByteValue());
   EXPECT_EQ(files::readFile(filesDir_ / "uploads" / "noise.bin"), files::noise(200'000, 3));
