@@ -35,6 +35,8 @@ class Endpoint {
   // is writable. True once output that had to be dropped has been caught up
   // with: the terminal's screen is then to be painted afresh.
   virtual bool sendHeld() { return false; }
+  // How many columns the terminal has, if that is known.
+  virtual std::optional<int> terminalColumns() const { return std::nullopt; }
 };
 
 }  // namespace lorvex::bbshost

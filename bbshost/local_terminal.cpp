@@ -66,6 +66,11 @@ std::optional<TerminalSize> LocalTerminal::size() const {
   return TerminalSize{size.ws_col, size.ws_row};
 }
 
+std::optional<int> LocalTerminal::terminalColumns() const {
+  const auto known = size();
+  return known ? std::optional<int>(known->columns) : std::nullopt;
+}
+
 void LocalTerminal::enterRawMode() {
   if (!isTerminal_ || raw_) return;
   installRestorers();

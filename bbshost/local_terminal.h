@@ -37,6 +37,7 @@ class LocalTerminal : public Endpoint {
   int inputDescriptor() const override { return input_; }
   EndpointInput read() override;
   bool send(std::string_view bytes) override;
+  std::optional<int> terminalColumns() const override;
 
  private:
   int input_;

@@ -33,8 +33,8 @@ const Cell* rowOf(const CellGrid& grid, int row) { return &cellOf(grid, 1, row);
 // Paints cells into a terminal state and the bytes that do it.
 class Painter {
  public:
-  Painter(State& state, const CellGrid& target, Charset charset, std::string& out)
-      : state_(state), target_(target), charset_(charset), out_(out) {}
+  Painter(State& state, const CellGrid& target, Charset charset, bool eightyColumns, std::string& out)
+      : state_(state), target_(target), charset_(charset), eightyColumns_(eightyColumns), out_(out) {}
 
   void clearScreen(int background) {
     const Cell blank{' ', static_cast<std::uint8_t>(background << 4)};
@@ -58,7 +58,8 @@ class Painter {
   // Gets the cursor to a cell: a move, or writing the cells between again
   // when they need no other attribute and that is shorter. Right after the
   // last column a glyph lands at the start of the next row on every
-  // terminal, so a glyph that is to go there needs no move at all.
+  // terminal 80 columns wide, so a glyph that is to go there needs no move
+  // at all.
   void reach(Position to, bool glyphFollows) {
     const auto wrapped = std::exchange(state_.wrapPendingRow, std::nullopt);
     const bool atNextRow = wrapped && *wrapped + 1 == to.row;
@@ -110,10 +111,10 @@ class Painter {
   void paintTail(int row, int start) {
     State painted = state_;
     std::string cellBytes;
-    Painter(painted, target_, charset_, cellBytes).paintCells(row, start, kColumns);
+    Painter(painted, target_, charset_, eightyColumns_, cellBytes).paintCells(row, start, kColumns);
     State erased = state_;
     std::string eraseBytes;
-    Painter(erased, target_, charset_, eraseBytes).eraseToEnd(row, start);
+    Painter(erased, target_, charset_, eightyColumns_, eraseBytes).eraseToEnd(row, start);
     const bool erase = eraseBytes.size() < cellBytes.size();
     out_ += erase ? eraseBytes : cellBytes;
     state_ = erase ? std::move(erased) : std::move(painted);
@@ -154,10 +155,11 @@ class Painter {
     appendGlyph(out_, wanted.glyph, charset_);
     state_.cells.at(column, row) = {wanted.glyph, *state_.attribute};
     // After the last column terminals differ (a pending wrap, or a wrap at
-    // once): only a glyph has the same effect on all of them.
+    // once): only a glyph has the same effect on all of them, and only on
+    // those exactly as wide as the screen.
     state_.cursor.reset();
     if (column < kColumns) state_.cursor = Position{column + 1, row};
-    else if (row < kRows) state_.wrapPendingRow = row;
+    else if (row < kRows && eightyColumns_) state_.wrapPendingRow = row;
   }
 
   void setAttribute(const Cell& wanted) {
@@ -168,6 +170,7 @@ class Painter {
   State& state_;
   const CellGrid& target_;
   Charset charset_;
+  bool eightyColumns_;
   std::string& out_;
 };
 
@@ -197,9 +200,9 @@ int commonBackground(const CellGrid& target) {
   return static_cast<int>(best);
 }
 
-std::string paint(State& state, const CellGrid& target, Charset charset, bool clearFirst) {
+std::string paint(State& state, const CellGrid& target, Charset charset, bool eightyColumns, bool clearFirst) {
   std::string out;
-  Painter painter(state, target, charset, out);
+  Painter painter(state, target, charset, eightyColumns, out);
   if (clearFirst) painter.clearScreen(commonBackground(target));
   for (int row = 1; row <= kRows; ++row) painter.paintRow(row);
   painter.reach({target.cursorColumn(), target.cursorRow()}, false);
@@ -218,13 +221,13 @@ void ScreenEncoder::setCharset(Charset charset) {
 }
 
 std::string ScreenEncoder::update(const CellGrid& target) {
-  if (!state_.known) return paint(state_, target, charset_, true);
-  if (state_.cells.cells() == target.cells()) return paint(state_, target, charset_, false);  // the cursor at most
+  if (!state_.known) return paint(state_, target, charset_, eightyColumns_, true);
+  if (state_.cells.cells() == target.cells()) return paint(state_, target, charset_, eightyColumns_, false);  // the cursor at most
   State differences = state_;
-  std::string bytes = paint(differences, target, charset_, false);
+  std::string bytes = paint(differences, target, charset_, eightyColumns_, false);
   if (changedCells(state_, target) > kClearThreshold) {
     State cleared = state_;
-    std::string clearedBytes = paint(cleared, target, charset_, true);
+    std::string clearedBytes = paint(cleared, target, charset_, eightyColumns_, true);
     if (clearedBytes.size() < bytes.size()) {
       state_ = std::move(cleared);
       return clearedBytes;

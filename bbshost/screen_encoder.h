@@ -25,6 +25,9 @@ class ScreenEncoder {
   // What the terminal shows is no longer known (a shell ran on it, it was
   // resized): the next update clears it and paints everything.
   void forget();
+  // How wide the terminal is, if known. Only on one exactly 80 columns wide
+  // does the encoder let a glyph wrap to the next row by itself.
+  void setTerminalColumns(std::optional<int> columns) { eightyColumns_ = columns == 80; }
 
   // The bytes that make the terminal show target's cells, with its cursor
   // where target's is.
@@ -42,6 +45,7 @@ class ScreenEncoder {
 
  private:
   Charset charset_;
+  bool eightyColumns_ = false;
   TerminalState state_;
 };
 

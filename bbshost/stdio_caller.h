@@ -35,6 +35,7 @@ class StdioCaller final : public Endpoint {
   bool send(std::string_view bytes) override;
   int heldOutputDescriptor() const override { return !closed_ && queue_.holding() ? output_ : -1; }
   bool sendHeld() override;
+  std::optional<int> terminalColumns() const override { return terminal_.terminalColumns(); }
 
  private:
   int output_;

@@ -138,6 +138,10 @@ bool TelnetLink::sendHeld() {
   return queue_.takeCaughtUp();
 }
 
+std::optional<int> TelnetLink::terminalColumns() const {
+  return windowSize_ ? std::optional<int>(windowSize_->columns) : std::nullopt;
+}
+
 void TelnetLink::onEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* self) {
   static_cast<TelnetLink*>(self)->handle(*event);
 }

@@ -61,6 +61,8 @@ class TelnetLink : public Endpoint {
   bool send(std::string_view bytes) override;
   int heldOutputDescriptor() const override;
   bool sendHeld() override;
+  // From the caller's window size (NAWS), when it gave one.
+  std::optional<int> terminalColumns() const override;
 
  private:
   class Transfer;

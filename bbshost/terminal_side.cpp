@@ -25,7 +25,9 @@ int lastUsedRow(const ansi::CellGrid& screen) {
 }  // namespace
 
 TerminalSide::TerminalSide(Endpoint& endpoint, Charset charset)
-    : endpoint_(endpoint), encoder_(charset), decoder_(charset) {}
+    : endpoint_(endpoint), encoder_(charset), decoder_(charset) {
+  encoder_.setTerminalColumns(endpoint_.terminalColumns());
+}
 
 void TerminalSide::bell() {
   ++bells_;
@@ -54,7 +56,9 @@ void TerminalSide::leave() {
   endpoint_.send(bytes);
 }
 
+// A repaint comes with every resize: the width is looked at again.
 void TerminalSide::repaint() {
+  encoder_.setTerminalColumns(endpoint_.terminalColumns());
   encoder_.forget();
   dirty_ = true;
 }

@@ -67,6 +67,8 @@ class ScriptedEndpoint : public Endpoint {
     input.closed = who_ == Who::caller && script_.done() && input.bytes.empty();
     return input;
   }
+  // BBS callers' terminals: 80 columns.
+  std::optional<int> terminalColumns() const override { return 80; }
   bool send(std::string_view bytes) override {
     script_.noteOutput();
     if (onSend) onSend(bytes);

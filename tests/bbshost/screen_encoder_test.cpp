@@ -40,15 +40,23 @@ class GridScrambler {
   std::mt19937 random_;
 };
 
-class ScreenEncoderOracle : public ::testing::TestWithParam<Charset> {};
+struct OracleCase {
+  Charset charset;
+  std::optional<int> knownColumns;  // what the encoder is told
+  int columns;                      // how wide the terminal is
+};
 
-// Whatever the grid goes through, the terminal ends up showing it.
+class ScreenEncoderOracle : public ::testing::TestWithParam<OracleCase> {};
+
+// Whatever the grid goes through, the terminal ends up showing it, also one
+// wider than the screen (a sysop's terminal) when its width is not known.
 TEST_P(ScreenEncoderOracle, TheTerminalShowsTheGrid) {
-  const Charset charset = GetParam();
+  const Charset charset = GetParam().charset;
   for (unsigned seed = 1; seed <= 12; ++seed) {
     GridScrambler scrambler(seed);
     ScreenEncoder encoder(charset);
-    testing::VtermScreen terminal(charset);
+    encoder.setTerminalColumns(GetParam().knownColumns);
+    testing::VtermScreen terminal(charset, GetParam().columns);
     CellGrid grid;
     for (int update = 0; update < 60; ++update) {
       for (int i = update % 7; i >= 0; --i) scrambler.change(grid);
@@ -60,8 +68,15 @@ TEST_P(ScreenEncoderOracle, TheTerminalShowsTheGrid) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Charsets, ScreenEncoderOracle, ::testing::Values(Charset::cp437, Charset::utf8),
-                         [](const auto& testCase) { return testCase.param == Charset::cp437 ? "Cp437" : "Utf8"; });
+INSTANTIATE_TEST_SUITE_P(Terminals, ScreenEncoderOracle,
+                         ::testing::Values(OracleCase{Charset::cp437, 80, 80}, OracleCase{Charset::utf8, 80, 80},
+                                           OracleCase{Charset::cp437, std::nullopt, 80},
+                                           OracleCase{Charset::utf8, std::nullopt, 132}),
+                         [](const auto& testCase) {
+                           const OracleCase& param = testCase.param;
+                           return std::string(param.charset == Charset::cp437 ? "Cp437" : "Utf8") +
+                                  (param.knownColumns ? "Known" : "Unknown") + std::to_string(param.columns);
+                         });
 
 TEST(ScreenEncoder, AKeystrokeIsItsGlyphAlone) {
   ScreenEncoder encoder(Charset::cp437);

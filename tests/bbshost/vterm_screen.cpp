@@ -24,7 +24,8 @@ int colourIndex(const VTermColor& colour, int fallback) {
 
 }  // namespace
 
-VtermScreen::VtermScreen(Charset charset) : charset_(charset), terminal_(vterm_new(ansi::kRows, ansi::kColumns), &vterm_free) {
+VtermScreen::VtermScreen(Charset charset, int columns)
+    : charset_(charset), terminal_(vterm_new(ansi::kRows, columns), &vterm_free) {
   vterm_set_utf8(terminal_.get(), 1);
   vterm_screen_reset(vterm_obtain_screen(terminal_.get()), 1);
 }

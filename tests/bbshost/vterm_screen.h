@@ -16,9 +16,10 @@ namespace lorvex::bbshost::testing {
 
 class VtermScreen {
  public:
-  // An 80x25 terminal. A cp437 one shows bytes 0x80-0xFF as their PC glyphs,
-  // as BBS clients do; a bright foreground shows as bold there.
-  explicit VtermScreen(Charset charset);
+  // An 80x25 terminal, or a wider one; cells are read in its first 80
+  // columns. A cp437 one shows bytes 0x80-0xFF as their PC glyphs, as BBS
+  // clients do; a bright foreground shows as bold there.
+  explicit VtermScreen(Charset charset, int columns = ansi::kColumns);
   ~VtermScreen();
   VtermScreen(const VtermScreen&) = delete;
   VtermScreen& operator=(const VtermScreen&) = delete;
