@@ -12,6 +12,7 @@ using transfer::FileOutcome;
 // lrzsz reports many times a second; the sysop's terminal gets at most this many redraws.
 constexpr std::chrono::milliseconds kRedrawEvery{250};
 constexpr int kKeyCtrlX = 24;
+constexpr std::uint64_t kKilobyte = 1024;
 
 std::string grouped(std::uint64_t number) {
   std::string digits = std::to_string(number);
@@ -36,7 +37,11 @@ std::string progressText(const transfer::FileProgress& file) {
   } else {
     text += " bytes";
   }
-  if (file.bytesPerSecond > 0) text += "  " + grouped(file.bytesPerSecond) + " bytes/s";
+  if (file.bytesPerSecond >= kKilobyte * 10) {
+    text += "  " + grouped(file.bytesPerSecond / kKilobyte) + " KB/s";
+  } else if (file.bytesPerSecond > 0) {
+    text += "  " + grouped(file.bytesPerSecond) + " bytes/s";
+  }
   if (file.secondsLeft) text += "  " + minutesAndSeconds(*file.secondsLeft) + " left";
   return text;
 }

@@ -13,7 +13,8 @@
 
 namespace lorvex::bbshost {
 
-// "every.bin  12,345 of 67,890 bytes (18%)  3,400 bytes/s  0:12 left"
+// "every.bin  12,345 of 67,890 bytes (18%)  3,400 bytes/s  0:12 left", the
+// rate in KB/s from 10 KB/s up.
 std::string progressText(const transfer::FileProgress& file);
 // "every.bin: sent, 67,890 bytes" / "old.txt: skipped (the caller has it)"
 std::string resultText(const transfer::FileResult& file, bool sending);
