@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "bbshost/ini_lookup.h"
+#include "host/host_table.h"
 
 namespace lorvex::bbshost {
 namespace {
@@ -89,36 +90,7 @@ void Session::idleWarning(bool show) {
 }
 
 void Session::bindTable() {
-  api_.size = sizeof(LorvexHostApi);
-  api_.version = LORVEX_PEX_API_VERSION;
-  api_.host = this;
-  api_.HostPutChar = &Operations::HostPutChar;
-  api_.HostPrint = &Operations::HostPrint;
-  api_.HostSetColor = &Operations::HostSetColor;
-  api_.HostGotoXY = &Operations::HostGotoXY;
-  api_.HostClearToEol = &Operations::HostClearToEol;
-  api_.HostLocalOutput = &Operations::HostLocalOutput;
-  api_.HostRemoteOutput = &Operations::HostRemoteOutput;
-  api_.HostGetKey = &Operations::HostGetKey;
-  api_.HostKeyWasRemote = &Operations::HostKeyWasRemote;
-  api_.HostPollKey = &Operations::HostPollKey;
-  api_.HostWaitForKeys = &Operations::HostWaitForKeys;
-  api_.HostInputLine = &Operations::HostInputLine;
-  api_.HostAskYesNo = &Operations::HostAskYesNo;
-  api_.HostListStart = &Operations::HostListStart;
-  api_.HostListLine = &Operations::HostListLine;
-  api_.HostDelay = &Operations::HostDelay;
-  api_.HostMenuFunction = &Operations::HostMenuFunction;
-  api_.HostShowScreenFile = &Operations::HostShowScreenFile;
-  api_.HostReadIniKey = &Operations::HostReadIniKey;
-  api_.HostLogLine = &Operations::HostLogLine;
-  api_.HostFreezeTime = &Operations::HostFreezeTime;
-  api_.HostUnfreezeTime = &Operations::HostUnfreezeTime;
-  api_.HostInstallKeyHook = &Operations::HostInstallKeyHook;
-  api_.HostRemoveKeyHook = &Operations::HostRemoveKeyHook;
-  api_.HostMemoryFree = &Operations::HostMemoryFree;
-  api_.HostItemText = &Operations::HostItemText;
-  api_.HostExit = &Operations::HostExit;
+  bindOperations<Operations>(api_, this);
   api_.HostUser = &setup_.user;
   api_.HostSysopName = setup_.sysopName.c_str();
   api_.HostHomeDir = setup_.homeDir.c_str();
