@@ -1,0 +1,80 @@
+// How bbshost finds its caller from the options and the drop file.
+#include "bbshost/door_plan.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "bbshost/file_descriptor.h"
+#include "host/host.h"
+#include "tests/drop_file/scratch_dir.h"
+
+namespace lorvex::bbshost {
+namespace {
+
+class DoorPlanTest : public ::testing::Test {
+ protected:
+  DoorPlanTest() {
+    int ends[2];
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    socket_ = FileDescriptor(ends[0]);
+    peer_ = FileDescriptor(ends[1]);
+  }
+  HostOptions door32(int commType, int handle) const {
+    HostOptions options;
+    options.dropFile = scratch_.write("door32.sys", std::to_string(commType) + "\n" + std::to_string(handle) +
+                                                       "\n38400\nTest BBS\n1\nJane Caller\njane\n30\n45\n1\n3\n");
+    return options;
+  }
+
+  lorvex::testing::ScratchDir scratch_;
+  FileDescriptor socket_;
+  FileDescriptor peer_;
+};
+
+TEST_F(DoorPlanTest, ASocketTheDropFileNamesIsTheCaller) {
+  std::string error;
+  const auto plan = planDoor(door32(2, socket_.get()), error);
+  ASSERT_TRUE(plan) << error;
+  EXPECT_EQ(plan->route, CallerRoute::socket);
+  EXPECT_EQ(plan->socket, socket_.get());
+}
+
+TEST_F(DoorPlanTest, StdioWinsAndTheDropFileStillNamesTheCaller) {
+  HostOptions options = door32(2, socket_.get());
+  options.stdio = true;
+  std::string error;
+  const auto plan = planDoor(options, error);
+  ASSERT_TRUE(plan) << error;
+  EXPECT_EQ(plan->route, CallerRoute::stdio);
+  const LorvexUserRecord user = callerRecord(options, plan->dropFile);
+  EXPECT_EQ(userField(user.Name, sizeof user.Name), "Jane Caller");
+  EXPECT_EQ(userField(user.Alias, sizeof user.Alias), "jane");
+  EXPECT_EQ(user.SecurityLevel, 30);
+}
+
+TEST_F(DoorPlanTest, NoSocketInTheDropFileMeansStdio) {
+  for (const auto& [commType, handle] : {std::pair{0, 0}, std::pair{2, -1}}) {
+    std::string error;
+    const auto plan = planDoor(door32(commType, handle), error);
+    ASSERT_TRUE(plan) << error;
+    EXPECT_EQ(plan->route, CallerRoute::stdio) << commType << " " << handle;
+  }
+}
+
+TEST_F(DoorPlanTest, WithoutADropFileTheOptionsDecide) {
+  HostOptions options;
+  std::string error;
+  EXPECT_EQ(planDoor(options, error)->route, CallerRoute::listener);
+  options.local = true;
+  EXPECT_EQ(planDoor(options, error)->route, CallerRoute::none);
+  options.local = false;
+  options.stdio = true;
+  EXPECT_EQ(planDoor(options, error)->route, CallerRoute::stdio);
+  EXPECT_EQ(userField(callerRecord(options, std::nullopt).Name, 36), "Guest Caller");
+}
+
+}  // namespace
+}  // namespace lorvex::bbshost
