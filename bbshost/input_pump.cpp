@@ -163,7 +163,9 @@ std::vector<int> InputPump::sysopDescriptors() const {
   return descriptors;
 }
 
-void InputPump::callerActive() { idle_.activity(clock_.now()); }
+void InputPump::callerActive() {
+  if (idle_.activity(clock_.now()) && settings_.idleWarning) settings_.idleWarning(false);
+}
 
 void InputPump::expire(TimePoint now) {
   std::vector<int> keys;

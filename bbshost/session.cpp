@@ -79,7 +79,7 @@ void Session::idleWarning(bool show) {
   if (!remote_) return;
   if (!show) {
     callerNotice_.clear();
-    log_.write("caller typed again after the idle warning");
+    log_.write("caller active again after the idle warning");
     return;
   }
   const auto lead = pump_.idleTimer().warningLead();
