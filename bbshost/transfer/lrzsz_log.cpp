@@ -111,7 +111,10 @@ void LrzszLog::open(std::string_view name) {
 void LrzszLog::closeOpenFile() {
   if (!open_) return;
   LoggedFile& file = files_.back();
-  if (!outcomeKnown_) file.outcome = finished_ ? FileOutcome::transferred : FileOutcome::failed;
+  if (!outcomeKnown_) {
+    file.outcome = finished_ ? FileOutcome::transferred : FileOutcome::failed;
+    file.undecided = !finished_;
+  }
   open_ = false;
   if (onClosed_) onClosed_(file);
 }
@@ -141,6 +144,14 @@ void LrzszLog::skippedName(std::string_view text, std::string_view name) {
   const std::string_view base = name.substr(name.rfind('/') + 1);
   if (!open_ || (files_.back().name != name && files_.back().name != base)) open(name);
   settle(FileOutcome::skipped, text);
+}
+
+void LrzszLog::settleUndecidedAsTransferred() {
+  for (LoggedFile& file : files_) {
+    if (!file.undecided || !file.reason.empty()) continue;
+    file.outcome = FileOutcome::transferred;
+    file.undecided = false;
+  }
 }
 
 void LrzszLog::settle(FileOutcome outcome, std::string_view reason) {

@@ -23,6 +23,8 @@ struct LoggedFile {
   std::uint64_t bytes = 0;
   std::optional<std::uint64_t> size;
   std::string reason;
+  // Neither a closing report nor a skip or refusal was seen for it.
+  bool undecided = false;
 };
 
 // Names are shown with control characters as '?' and at most this long.
@@ -43,6 +45,9 @@ class LrzszLog {
   void feed(std::string_view bytes);
   // The stream ended: the last line and the open file are settled.
   void finish();
+  // The program ended well: a file it named without a closing report went
+  // through (a busy machine can swallow that line; skips are reported apart).
+  void settleUndecidedAsTransferred();
 
   const std::vector<LoggedFile>& files() const { return files_; }
   // Lines that were neither a file nor its progress: errors, retries.

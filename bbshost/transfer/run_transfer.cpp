@@ -138,6 +138,7 @@ void relayTransfer(const TransferRequest& request, CallerLink& link, ProgressSin
   if (stop != RelayStop::hangUp) relay.finish(stop == RelayStop::sysopCancel || stop == RelayStop::idle);
   log.finish();
   report.end = endOf(stop, report.exitStatus, relay.callerCancelled());
+  if (report.end == TransferEnd::completed) log.settleUndecidedAsTransferred();
 }
 
 }  // namespace

@@ -100,6 +100,25 @@ TEST(LrzszLog, ClosedFilesAreReportedAsTheyEnd) {
   EXPECT_EQ(closed, (std::vector<std::string>{"a", "b"}));
 }
 
+// A file named but never closed by a report counts as sent only once the
+// program has ended well; a skip stays a skip.
+TEST(LrzszLog, FilesWithoutAClosingReportAreSettledByTheProgramsEnd) {
+  const std::string messages =
+      "Sending: a\n\rBytes Sent:   1024/  2048   BPS:512   ETA 00:02\nSending: b\nSkipped\nSending: c\n";
+  const auto outcomes = [&](bool endedWell) {
+    LrzszLog log(nullptr, nullptr);
+    log.feed(messages);
+    log.finish();
+    if (endedWell) log.settleUndecidedAsTransferred();
+    std::vector<FileOutcome> found;
+    for (const LoggedFile& file : log.files()) found.push_back(file.outcome);
+    return found;
+  };
+  EXPECT_EQ(outcomes(false), (std::vector<FileOutcome>{FileOutcome::failed, FileOutcome::skipped, FileOutcome::failed}));
+  EXPECT_EQ(outcomes(true),
+            (std::vector<FileOutcome>{FileOutcome::transferred, FileOutcome::skipped, FileOutcome::transferred}));
+}
+
 TEST(LrzszLog, OtherLinesAreKeptAsMessages) {
   LrzszLog log(nullptr, nullptr);
   log.feed("Sending: x\nRetry 0: Timeout on pathname\n\rTransfer incomplete\n");
