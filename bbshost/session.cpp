@@ -6,14 +6,12 @@
 #include <limits>
 
 #include "bbshost/ini_lookup.h"
+#include "bbshost/printed_text.h"
 #include "host/host_table.h"
 
 namespace lorvex::bbshost {
 namespace {
 
-constexpr std::uint8_t kDefaultAttribute = 0x07;
-constexpr std::uint8_t kFrameAttribute = 0x09;        // 4: table frames
-constexpr std::uint8_t kFirstColumnAttribute = 0x0E;  // 6: a table's first column
 
 }  // namespace
 
@@ -142,32 +140,17 @@ void Session::putChar(std::uint8_t ch) {
   output([ch](ansi::CellGrid& grid) { grid.put(ch); });
 }
 
-// The host's controls in printed text: "\f" clears in attribute 7, "\t"
-// waits for Enter, 4, 6 and 7 select the host's text colours.
 void Session::print(const char* text) {
   if (text == nullptr) return;
-  for (const char* p = text; *p != '\0'; ++p) {
-    const auto byte = static_cast<std::uint8_t>(*p);
-    switch (byte) {
-      case '\f':
-        attribute_ = kDefaultAttribute;
-        output([](ansi::CellGrid& grid) { grid.clear(); });
-        break;
-      case '\t': waitForEnter(); break;
-      case 4: attribute_ = kFrameAttribute; break;
-      case 6: attribute_ = kFirstColumnAttribute; break;
-      case 7: attribute_ = kDefaultAttribute; break;
-      case '\n':
-        output([](ansi::CellGrid& grid) {
-          grid.carriageReturn();
-          grid.lineFeed();
-        });
-        break;
-      case '\r': output([](ansi::CellGrid& grid) { grid.carriageReturn(); }); break;
-      case '\b': output([](ansi::CellGrid& grid) { grid.backspace(); }); break;
-      default: output([byte](ansi::CellGrid& grid) { grid.put(byte); }); break;
-    }
-  }
+  struct Printer {
+    Session& session;
+    bool stopped() const { return false; }
+    void setAttribute(std::uint8_t attribute) { session.attribute_ = attribute; }
+    void paint(const std::function<void(ansi::CellGrid&)>& apply) { session.output(apply); }
+    void putGlyph(std::uint8_t glyph) { session.output([glyph](ansi::CellGrid& grid) { grid.put(glyph); }); }
+    void waitForEnter() { session.waitForEnter(); }
+  } printer{*this};
+  printHostText(printer, text);
 }
 
 void Session::printLine(const std::string& text) {

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "ansi/ansi_interpreter.h"
+#include "bbshost/printed_text.h"
 #include "host/host_table.h"
 #include "bbshost/ini_lookup.h"
 
@@ -25,9 +26,6 @@ constexpr int kFirstExtendedKey = 256;
 // Waits answered from a used-up script before the host gives up on the door.
 constexpr int kHangUpWaitLimit = 1000;
 constexpr int kStoppedExitCode = 250;
-constexpr std::uint8_t kDefaultAttribute = 0x07;
-constexpr std::uint8_t kFrameAttribute = 0x09;
-constexpr std::uint8_t kFirstColumnAttribute = 0x0E;
 // 2026-12-22 14:07:00 UTC: a fixed moment, so that tests see the same clock.
 constexpr std::time_t kDefaultWallClock = 1797948420;
 constexpr char kMorePrompt[] = "More (Y/n)? ";
@@ -260,28 +258,15 @@ void VirtualHost::putGlyph(std::uint8_t glyph) {
 }
 
 void VirtualHost::printText(const char* text) {
-  for (const char* p = text; *p != '\0' && !stopped_; ++p) {
-    const auto byte = static_cast<std::uint8_t>(*p);
-    switch (byte) {
-      case '\f':
-        attribute_ = kDefaultAttribute;
-        output([](ansi::CellGrid& grid) { grid.clear(); });
-        break;
-      case '\t': waitForEnter(); break;
-      case 4: attribute_ = kFrameAttribute; break;
-      case 6: attribute_ = kFirstColumnAttribute; break;
-      case 7: attribute_ = kDefaultAttribute; break;
-      case '\n':
-        output([](ansi::CellGrid& grid) {
-          grid.carriageReturn();
-          grid.lineFeed();
-        });
-        break;
-      case '\r': output([](ansi::CellGrid& grid) { grid.carriageReturn(); }); break;
-      case '\b': output([](ansi::CellGrid& grid) { grid.backspace(); }); break;
-      default: putGlyph(byte); break;
-    }
-  }
+  struct Printer {
+    VirtualHost& host;
+    bool stopped() const { return host.stopped_; }
+    void setAttribute(std::uint8_t attribute) { host.attribute_ = attribute; }
+    void paint(const std::function<void(ansi::CellGrid&)>& apply) { host.output(apply); }
+    void putGlyph(std::uint8_t glyph) { host.putGlyph(glyph); }
+    void waitForEnter() { host.waitForEnter(); }
+  } printer{*this};
+  printHostText(printer, text);
 }
 
 ScriptedKey VirtualHost::nextKey() {
