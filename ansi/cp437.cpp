@@ -6,6 +6,14 @@
 #include <utility>
 
 namespace lorvex::ansi {
+
+std::size_t utf8SequenceLength(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 namespace {
 
 // The glyph of every byte as the PC's character generator draws it. 0x00 is
@@ -99,20 +107,10 @@ std::pair<unsigned char, unsigned char> secondByteRange(unsigned char lead) {
 Decoded decodeAt(std::string_view text, std::size_t position) {
   const auto lead = static_cast<unsigned char>(text[position]);
   if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07u;
-  } else {
-    return {std::nullopt, 1};
-  }
+  const std::size_t length = utf8SequenceLength(lead);
+  if (length == 0) return {std::nullopt, 1};
+  constexpr unsigned kLeadBits[] = {0, 0, 0x1Fu, 0x0Fu, 0x07u};
+  char32_t value = lead & kLeadBits[length];
   if (text.size() - position < length) return {std::nullopt, 1};
   const auto [low, high] = secondByteRange(lead);
   const auto second = static_cast<unsigned char>(text[position + 1]);

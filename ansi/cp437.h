@@ -14,6 +14,10 @@ char32_t cp437ToUnicode(std::uint8_t b);
 // The byte whose glyph is c; also accepts the ASCII controls as themselves.
 std::optional<std::uint8_t> unicodeToCp437(char32_t c);
 
+// The length a UTF-8 sequence announces by its lead byte: 2 to 4, or 0 for a
+// byte that starts no multi-byte sequence (ASCII, continuations, bad leads).
+std::size_t utf8SequenceLength(unsigned char lead);
+
 // Code page 437 bytes as UTF-8 glyphs (every byte, controls included, as its glyph).
 std::string cp437ToUtf8(std::string_view bytes);
 

@@ -69,13 +69,6 @@ int metaKey(unsigned char byte) {
   return scan == 0 ? 0 : extendedKey(scan);
 }
 
-std::size_t utf8Length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
 
 KeyDecoder::KeyDecoder(Charset charset) : charset_(charset) {}
@@ -196,7 +189,7 @@ void KeyDecoder::discard(unsigned char byte, std::vector<int>& keys) {
 }
 
 void KeyDecoder::startUtf8(unsigned char lead, std::vector<int>& keys) {
-  utf8Length_ = utf8Length(lead);
+  utf8Length_ = ansi::utf8SequenceLength(lead);
   sequence_.assign(1, static_cast<char>(lead));
   state_ = State::utf8;
   if (utf8Length_ == 0) dropUtf8(keys);

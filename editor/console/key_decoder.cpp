@@ -53,14 +53,6 @@ int firstParameter(std::string_view parameters) {
   return value;
 }
 
-// The length a UTF-8 sequence announces by its lead byte; 0 for no lead byte.
-std::size_t utf8Length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes) {
@@ -94,7 +86,7 @@ void KeyDecoder::feedByte(unsigned char byte) {
     decodePending();
     return;
   }
-  if (byte == kEscapeByte || utf8Length(byte) != 0) {
+  if (byte == kEscapeByte || ansi::utf8SequenceLength(byte) != 0) {
     pending_.push_back(static_cast<char>(byte));
     return;
   }
@@ -161,7 +153,7 @@ void KeyDecoder::finishUtf8() {
     feedByte(last);
     return;
   }
-  if (pending_.size() < utf8Length(static_cast<unsigned char>(pending_[0]))) return;
+  if (pending_.size() < ansi::utf8SequenceLength(static_cast<unsigned char>(pending_[0]))) return;
   const std::string glyph = ansi::utf8ToCp437(pending_);
   pending_.clear();
   afterCarriageReturn_ = false;
