@@ -12,8 +12,8 @@
 
 #include "bbshost/console/console_protocol.h"
 #include "bbshost/console/console_socket.h"
-#include "bbshost/local_terminal.h"
-#include "bbshost/signal_watch.h"
+#include "bbshost/local/local_terminal.h"
+#include "bbshost/local/signal_watch.h"
 
 namespace lorvex::bbshost::console {
 namespace {

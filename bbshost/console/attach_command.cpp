@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "bbshost/console/attach_client.h"
-#include "bbshost/local_terminal.h"
+#include "bbshost/local/local_terminal.h"
 
 namespace lorvex::bbshost::console {
 namespace {

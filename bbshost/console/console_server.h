@@ -12,8 +12,8 @@
 #include "bbshost/charset.h"
 #include "bbshost/console/console_socket.h"
 #include "bbshost/console/output_backlog.h"
-#include "bbshost/file_descriptor.h"
-#include "bbshost/endpoint.h"
+#include "bbshost/local/file_descriptor.h"
+#include "bbshost/terminal/endpoint.h"
 
 namespace lorvex::bbshost::console {
 

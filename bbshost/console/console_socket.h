@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bbshost/file_descriptor.h"
+#include "bbshost/local/file_descriptor.h"
 
 namespace lorvex::bbshost::console {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <optional>
 
-#include "bbshost/file_descriptor.h"
+#include "bbshost/local/file_descriptor.h"
 #include "bbshost/transfer/child_process.h"
 #include "bbshost/transfer/descriptor_modes.h"
 #include "bbshost/transfer/lrzsz_command.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "bbshost/file_descriptor.h"
+#include "bbshost/local/file_descriptor.h"
 
 namespace lorvex::transfer {
 

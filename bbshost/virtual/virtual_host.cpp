@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "ansi/ansi_interpreter.h"
-#include "bbshost/printed_text.h"
+#include "bbshost/core/printed_text.h"
 #include "host/host_table.h"
-#include "bbshost/ini_lookup.h"
+#include "bbshost/core/ini_lookup.h"
 
 namespace lorvex {
 namespace {

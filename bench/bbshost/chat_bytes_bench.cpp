@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bbshost/session.h"
+#include "bbshost/session/session.h"
 #include "bench/bbshost/least_bytes.h"
 #include "bench/bbshost/scripted_endpoint.h"
 #include "door/core/door_entry.h"

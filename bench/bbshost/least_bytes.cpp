@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "bbshost/cell_look.h"
-#include "bbshost/glyph_encoding.h"
+#include "bbshost/terminal/cell_look.h"
+#include "bbshost/terminal/glyph_encoding.h"
 
 namespace lorvex::bbshost::bench {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bbshost/endpoint.h"
+#include "bbshost/terminal/endpoint.h"
 
 namespace lorvex::bbshost::bench {
 

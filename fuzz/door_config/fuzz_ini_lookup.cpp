@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "bbshost/ini_lookup.h"
+#include "bbshost/core/ini_lookup.h"
 
 namespace {
 

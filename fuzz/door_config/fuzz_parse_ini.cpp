@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "bbshost/ini_lookup.h"
+#include "bbshost/core/ini_lookup.h"
 #include "door/core/door_config.h"
 #include "host/host.h"
 #include "host/pex_api.h"

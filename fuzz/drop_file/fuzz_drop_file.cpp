@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "bbshost/drop_file.h"
+#include "bbshost/caller/drop_file.h"
 
 namespace {
 

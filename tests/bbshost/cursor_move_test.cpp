@@ -1,4 +1,4 @@
-#include "bbshost/cursor_move.h"
+#include "bbshost/terminal/cursor_move.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <thread>
 
-#include "bbshost/exit_status.h"
-#include "bbshost/file_descriptor.h"
+#include "bbshost/app/exit_status.h"
+#include "bbshost/local/file_descriptor.h"
 #include "tests/bbshost/host_fixture.h"
 
 namespace lorvex::bbshost::testing {

@@ -1,5 +1,5 @@
 // How bbshost finds its caller from the options and the drop file.
-#include "bbshost/door_plan.h"
+#include "bbshost/app/door_plan.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "bbshost/file_descriptor.h"
+#include "bbshost/local/file_descriptor.h"
 #include "host/host.h"
 #include "tests/drop_file/scratch_dir.h"
 

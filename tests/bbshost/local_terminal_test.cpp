@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "bbshost/exit_status.h"
+#include "bbshost/app/exit_status.h"
 #include "tests/bbshost/host_fixture.h"
 
 namespace lorvex::bbshost::testing {

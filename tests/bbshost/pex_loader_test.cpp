@@ -1,4 +1,4 @@
-#include "bbshost/pex_loader.h"
+#include "bbshost/session/pex_loader.h"
 
 #include <gtest/gtest.h>
 

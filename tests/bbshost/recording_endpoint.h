@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bbshost/endpoint.h"
+#include "bbshost/terminal/endpoint.h"
 
 namespace lorvex::bbshost::testing {
 

@@ -1,4 +1,4 @@
-#include "bbshost/rendition.h"
+#include "bbshost/terminal/rendition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bbshost/screen_encoder.h"
+#include "bbshost/terminal/screen_encoder.h"
 
 #include <gtest/gtest.h>
 

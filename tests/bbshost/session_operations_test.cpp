@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "bbshost/extended_keys.h"
-#include "bbshost/session.h"
+#include "bbshost/session/session.h"
 #include "host/pex_startup.h"
 #include "tests/bbshost/recording_endpoint.h"
 

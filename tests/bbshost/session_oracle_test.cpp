@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "bbshost/session.h"
+#include "bbshost/session/session.h"
 #include "bbshost/virtual/virtual_host.h"
 #include "host/pex_startup.h"
 #include "tests/bbshost/recording_endpoint.h"

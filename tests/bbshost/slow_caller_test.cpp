@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "bbshost/output_queue.h"
-#include "bbshost/session.h"
-#include "bbshost/telnet_link.h"
+#include "bbshost/caller/output_queue.h"
+#include "bbshost/session/session.h"
+#include "bbshost/caller/telnet_link.h"
 #include "host/pex_startup.h"
 #include "tests/bbshost/recording_endpoint.h"
 #include "tests/bbshost/vterm_screen.h"

@@ -1,4 +1,4 @@
-#include "bbshost/telnet_link.h"
+#include "bbshost/caller/telnet_link.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bbshost/listener.h"
-#include "bbshost/terminal_type.h"
+#include "bbshost/caller/listener.h"
+#include "bbshost/terminal/terminal_type.h"
 
 namespace lorvex::bbshost {
 namespace {

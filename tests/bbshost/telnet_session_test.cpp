@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "bbshost/exit_status.h"
+#include "bbshost/app/exit_status.h"
 #include "tests/bbshost/host_fixture.h"
 #include "tests/bbshost/telnet_test_client.h"
 

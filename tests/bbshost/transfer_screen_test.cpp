@@ -1,5 +1,5 @@
 // What the sysop reads while files go across: lrzsz's reports as lines.
-#include "bbshost/transfer_screen.h"
+#include "bbshost/session/transfer_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bbshost/exit_status.h"
+#include "bbshost/app/exit_status.h"
 #include "tests/bbshost/host_fixture.h"
 #include "tests/bbshost/telnet_test_client.h"
 #include "tests/transfer/test_caller.h"

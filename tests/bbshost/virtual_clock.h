@@ -2,7 +2,7 @@
 // deadline at once, so minutes pass without sleeping.
 #pragma once
 
-#include "bbshost/session_clock.h"
+#include "bbshost/session/session_clock.h"
 
 namespace lorvex::bbshost::testing {
 

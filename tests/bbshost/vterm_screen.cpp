@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "ansi/cp437.h"
-#include "bbshost/cell_look.h"
-#include "bbshost/glyph_encoding.h"
+#include "bbshost/terminal/cell_look.h"
+#include "bbshost/terminal/glyph_encoding.h"
 
 namespace lorvex::bbshost::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "ansi/cell_grid.h"
 #include "bbshost/charset.h"
-#include "bbshost/cursor_move.h"
+#include "bbshost/terminal/cursor_move.h"
 
 struct VTerm;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bbshost/drop_file.h"
+#include "bbshost/caller/drop_file.h"
 #include "tests/drop_file/scratch_dir.h"
 
 namespace lorvex {

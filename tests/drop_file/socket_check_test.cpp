@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "bbshost/drop_file.h"
+#include "bbshost/caller/drop_file.h"
 #include "tests/drop_file/scratch_dir.h"
 
 namespace lorvex {

@@ -16,8 +16,8 @@
 
 #include "ansi/cell_grid.h"
 #include "bbshost/console/console_server.h"
-#include "bbshost/file_descriptor.h"
-#include "bbshost/screen_encoder.h"
+#include "bbshost/local/file_descriptor.h"
+#include "bbshost/terminal/screen_encoder.h"
 #include "tests/bbshost/vterm_screen.h"
 
 namespace lorvex::bbshost::console::testing {

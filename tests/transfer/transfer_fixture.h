@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "bbshost/file_descriptor.h"
+#include "bbshost/local/file_descriptor.h"
 #include "bbshost/transfer/caller_link.h"
 #include "bbshost/transfer/progress_sink.h"
 

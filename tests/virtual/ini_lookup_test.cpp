@@ -1,4 +1,4 @@
-#include "bbshost/ini_lookup.h"
+#include "bbshost/core/ini_lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,75 @@
+#include "bbshost/app/door_plan.h"
+
+#include <system_error>
+
+#include "host/host.h"
+
+namespace lorvex::bbshost {
+namespace {
+
+const char* emulationName(Emulation emulation) {
+  switch (emulation) {
+    case Emulation::ascii: return "ASCII";
+    case Emulation::ansi: return "ANSI";
+    case Emulation::avatar: return "Avatar";
+    case Emulation::rip: return "RIP";
+    case Emulation::maxGraphics: return "MaxGraphics";
+  }
+  return "?";
+}
+
+std::string dropFileName(const std::filesystem::path& given) {
+  std::error_code error;
+  return std::filesystem::is_directory(given, error) ? (given / "DOOR32.SYS").string() : given.string();
+}
+
+}  // namespace
+
+bool isDoor(CallerRoute route) { return route == CallerRoute::socket || route == CallerRoute::stdio; }
+
+std::optional<DoorPlan> planDoor(const HostOptions& options, std::string& error) {
+  DoorPlan plan;
+  plan.route = options.local ? CallerRoute::none : options.stdio ? CallerRoute::stdio : CallerRoute::listener;
+  if (!options.dropFile) return plan;
+  plan.dropFile = loadDropFile(*options.dropFile, error);
+  if (!plan.dropFile) return std::nullopt;
+  if (options.stdio || !usesInheritedSocket(*plan.dropFile)) {
+    plan.route = CallerRoute::stdio;
+    return plan;
+  }
+  if (!isConnectedSocket(plan.dropFile->handle)) {
+    error = dropFileName(*options.dropFile) + ": the caller's socket (comm type 2, handle " +
+            std::to_string(plan.dropFile->handle) +
+            ") is not a connected socket of this process. If the BBS runs the door with the caller on standard "
+            "input and output, add --stdio.";
+    return std::nullopt;
+  }
+  plan.route = CallerRoute::socket;
+  plan.socket = plan.dropFile->handle;
+  return plan;
+}
+
+LorvexUserRecord callerRecord(const HostOptions& options, const std::optional<DropFile>& dropFile) {
+  LorvexUserRecord user{};
+  setUserField(user.Name, sizeof user.Name, dropFile ? dropFile->callerRealName : options.userName);
+  setUserField(user.Alias, sizeof user.Alias, dropFile ? dropFile->callerAlias : options.userAlias);
+  user.SecurityLevel = dropFile ? dropFile->securityLevel : static_cast<std::uint16_t>(options.userLevel);
+  return user;
+}
+
+Charset doorCharset(const HostOptions& options) {
+  return options.callerCharset == "utf8" ? Charset::utf8 : Charset::cp437;
+}
+
+std::vector<std::string> dropFileLines(const DropFile& dropFile) {
+  std::vector<std::string> lines;
+  lines.push_back("drop file: caller " + dropFile.callerRealName + " (alias " + dropFile.callerAlias + "), level " +
+                  std::to_string(dropFile.securityLevel) + ", " + std::to_string(dropFile.minutesLeft) +
+                  " minutes left, node " + std::to_string(dropFile.node) + ", " +
+                  emulationName(dropFile.emulation) + (dropFile.bbsName.empty() ? "" : ", BBS " + dropFile.bbsName));
+  if (dropFile.emulation == Emulation::ascii) lines.emplace_back("drop file: an ASCII caller; the door draws ANSI all the same");
+  for (const std::string& note : dropFile.notes) lines.push_back("drop file: " + note);
+  return lines;
+}
+
+}  // namespace lorvex::bbshost

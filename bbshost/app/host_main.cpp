@@ -1,0 +1,258 @@
+#include "bbshost/app/host_main.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+#include "bbshost/console/console_server.h"
+#include "bbshost/console/console_socket.h"
+#include "bbshost/app/door_plan.h"
+#include "bbshost/app/exit_status.h"
+#include "bbshost/session/host_log.h"
+#include "bbshost/caller/listener.h"
+#include "bbshost/local/local_terminal.h"
+#include "bbshost/session/pex_loader.h"
+#include "bbshost/session/session.h"
+#include "bbshost/local/signal_watch.h"
+#include "bbshost/caller/stdio_caller.h"
+#include "bbshost/local/sysop_shell.h"
+#include "bbshost/caller/telnet_link.h"
+
+#ifndef LORVEX_VERSION
+#define LORVEX_VERSION "0"
+#endif
+
+namespace lorvex::bbshost {
+namespace {
+
+constexpr std::chrono::milliseconds kNegotiationWait{2000};
+// At the end, what the caller has not taken yet gets this long to go out.
+constexpr std::chrono::seconds kLastOutputWait{5};
+
+// Directories handed to the door end in "/": it appends file names.
+std::string directoryText(const std::filesystem::path& directory) {
+  std::error_code error;
+  std::string text = std::filesystem::absolute(directory, error).lexically_normal().string();
+  if (text.empty() || text.back() != '/') text.push_back('/');
+  return text;
+}
+
+Charset charsetNamed(const std::string& name, Charset automatic) {
+  if (name == "cp437") return Charset::cp437;
+  if (name == "utf8") return Charset::utf8;
+  return automatic;
+}
+
+CharsetChoice choiceNamed(const std::string& name) {
+  if (name == "cp437") return CharsetChoice::cp437;
+  if (name == "utf8") return CharsetChoice::utf8;
+  return CharsetChoice::automatic;
+}
+
+int failed(const std::string& message, const HostLog* log = nullptr) {
+  std::cerr << "bbshost: " << message << "\n";
+  if (log != nullptr) log->write(message);
+  return kExitSetupFailed;
+}
+
+// What every way of running shares: the options, the directories, the log,
+// the signals and the PEX.
+struct HostRun {
+  const HostOptions& options;
+  std::filesystem::path logs;
+  std::filesystem::path pexDir;
+  const HostLog& log;
+  SignalWatch& signals;
+  PexLibrary& pex;
+  DoorPlan plan;
+};
+
+SessionSetup sessionSetup(const HostRun& run) {
+  const HostOptions& options = run.options;
+  SessionSetup setup;
+  setup.homeDir = directoryText(options.home);
+  setup.logDir = directoryText(run.logs);
+  setup.pexDir = run.pexDir;
+  setup.filesDir = directoryText(options.files.value_or(options.home));
+  setup.sysopName = options.sysop;
+  setup.user = callerRecord(options, run.plan.dropFile);
+  const bool bbsNameFromDropFile = !options.bbsNameGiven && run.plan.dropFile && !run.plan.dropFile->bbsName.empty();
+  setup.items[11] = bbsNameFromDropFile ? run.plan.dropFile->bbsName : options.bbsName;
+  setup.items[12] = options.versionText.empty() ? "bbshost " LORVEX_VERSION : options.versionText;
+  setup.localCharset = charsetNamed(options.localCharset, localeCharset());
+  setup.transferTimeout = std::chrono::seconds(options.transferTimeout);
+  setup.idleLimit = std::chrono::minutes(options.idleMinutes);
+  return setup;
+}
+
+void warnAboutSize(const LocalTerminal& terminal) {
+  const auto size = terminal.size();
+  if (!size || (size->columns >= 80 && size->rows >= 25)) return;
+  std::cerr << "bbshost: this terminal is " << size->columns << "x" << size->rows
+            << "; the door draws 80x25, so part of it will not show.\n";
+}
+
+void logNotes(TelnetLink& link, const HostLog& log) {
+  for (const std::string& note : link.takeNotes()) log.write(note);
+}
+
+// Waits for the caller and negotiates; null when the sysop gave up waiting.
+std::unique_ptr<TelnetLink> connectCaller(const HostRun& run, int& status) {
+  std::string error;
+  const auto address = parseListenAddress(run.options.listen, error);
+  const auto listener = address ? Listener::open(*address, error) : std::nullopt;
+  if (!listener) {
+    status = failed(error, &run.log);
+    return nullptr;
+  }
+  std::cerr << "bbshost: waiting for a caller on " << listener->boundAddress() << " (Ctrl-C to give up)\n";
+  if (!listener->loopback()) std::cerr << "bbshost: not a loopback address: anyone who can reach it can join.\n";
+  run.log.write("waiting for a caller on " + listener->boundAddress());
+  std::string peer;
+  FileDescriptor socket = listener->acceptOne(&run.signals, peer);
+  if (!socket.valid()) {
+    run.log.write("gave up waiting for a caller");
+    status = kExitSignalled;
+    return nullptr;
+  }
+  run.log.write("caller connected from " + peer);
+  auto link = std::make_unique<TelnetLink>(std::move(socket), choiceNamed(run.options.callerCharset));
+  link->negotiate(kNegotiationWait);
+  logNotes(*link, run.log);
+  return link;
+}
+
+int exitStatus(Ending ending) {
+  switch (ending) {
+    case Ending::callerHungUp:
+    case Ending::callerIdle: return kExitCallerHungUp;
+    case Ending::signalled: return kExitSignalled;
+    case Ending::sysopLeft: return kExitSysopLeft;
+    case Ending::none: break;
+  }
+  return kExitDone;
+}
+
+// What the caller has not taken yet goes out, for a while.
+void sendLastOutput(Endpoint& caller) {
+  SteadyClock clock;
+  const auto deadline = clock.now() + kLastOutputWait;
+  for (int fd = caller.heldOutputDescriptor(); fd >= 0 && clock.now() < deadline; fd = caller.heldOutputDescriptor()) {
+    pollfd descriptor{fd, POLLOUT, 0};
+    if (clock.wait(std::span<pollfd>(&descriptor, 1), deadline) <= 0) return;
+    caller.sendHeld();
+  }
+}
+
+int runSession(const HostRun& run, Session& session, Endpoint* caller) {
+  const int result = session.run(run.pex.entry(), run.options.arguments);
+  run.log.write("PEX " + run.options.pex + " returned " + std::to_string(result));
+  session.leave();
+  if (caller != nullptr) sendLastOutput(*caller);
+  return exitStatus(session.ending());
+}
+
+// The sysop on this terminal; the caller over telnet, or none.
+int runAtTerminal(const HostRun& run) {
+  LocalTerminal terminal(STDIN_FILENO, STDOUT_FILENO);
+  warnAboutSize(terminal);
+  std::unique_ptr<TelnetLink> caller;
+  if (run.plan.route == CallerRoute::listener) {
+    int status = kExitDone;
+    caller = connectCaller(run, status);
+    if (!caller) return status;
+  }
+  SessionSetup setup = sessionSetup(run);
+  if (caller) setup.remoteCharset = caller->charset();
+  terminal.enterRawMode();
+  SessionPorts ports{terminal, caller.get(), &run.signals, [&] { runSysopShell(terminal, run.signals); },
+                     [&] {
+                       terminal.restore();
+                       std::_Exit(kExitStuck);
+                     }};
+  ports.callerLink = caller ? &caller->transferLink() : nullptr;
+  Session session(std::move(setup), ports);
+  const int status = runSession(run, session, caller.get());
+  if (caller) logNotes(*caller, run.log);
+  terminal.restore();
+  return status;
+}
+
+// A door: the caller from the BBS, the sysop on the console socket.
+int runDoor(const HostRun& run) {
+  const std::filesystem::path consolePath = console::consoleSocketPath(run.logs, ::getpid());
+  std::optional<console::ConsoleServer> sysop;
+  try {
+    sysop.emplace(consolePath);
+  } catch (const std::runtime_error& error) {
+    return failed(error.what(), &run.log);
+  }
+  run.log.write("sysop console: bbshost attach " + consolePath.string());
+  std::unique_ptr<TelnetLink> socketCaller;
+  std::unique_ptr<StdioCaller> stdioCaller;
+  Endpoint* caller = nullptr;
+  transfer::CallerLink* link = nullptr;
+  if (run.plan.route == CallerRoute::socket) {
+    const CharsetChoice choice = doorCharset(run.options) == Charset::utf8 ? CharsetChoice::utf8 : CharsetChoice::cp437;
+    socketCaller = std::make_unique<TelnetLink>(FileDescriptor(run.plan.socket), choice, TelnetOrigin::inherited);
+    caller = socketCaller.get();
+    link = &socketCaller->transferLink();
+    run.log.write("caller on the BBS's socket " + std::to_string(run.plan.socket));
+  } else {
+    stdioCaller = std::make_unique<StdioCaller>(STDIN_FILENO, STDOUT_FILENO);
+    caller = stdioCaller.get();
+    link = &stdioCaller->transferLink();
+    run.log.write("caller on standard input and output");
+    stdioCaller->enterRawMode();
+  }
+  SessionSetup setup = sessionSetup(run);
+  setup.remoteCharset = doorCharset(run.options);
+  setup.localCharset = Charset::utf8;  // until a sysop attaches and says
+  SessionPorts ports{*sysop, caller, &run.signals, {}, [&] {
+                       if (stdioCaller) stdioCaller->restore();
+                       std::_Exit(kExitStuck);
+                     }};
+  ports.callerLink = link;
+  ports.terminal = stdioCaller ? TerminalOwner::caller : TerminalOwner::nobody;
+  Session session(std::move(setup), ports);
+  const int status = runSession(run, session, caller);
+  if (socketCaller) logNotes(*socketCaller, run.log);
+  if (stdioCaller) stdioCaller->restore();
+  return status;
+}
+
+}  // namespace
+
+int runHost(const HostOptions& options, const std::filesystem::path& binary) {
+  const std::filesystem::path logs = options.logs.value_or(options.home);
+  std::error_code error;
+  std::filesystem::create_directories(logs, error);
+  const std::filesystem::path pexDir =
+      options.pexDir.value_or((binary.parent_path() / ".." / "pex").lexically_normal());
+  // A BBS may start its doors with SIGCHLD ignored: then no transfer
+  // program's exit status could be read.
+  std::signal(SIGCHLD, SIG_DFL);
+  SignalWatch signals;
+  const HostLog log(logs / kHostLogName);
+  log.write("bbshost started for PEX " + options.pex);
+
+  std::string problem;
+  std::optional<DoorPlan> plan = planDoor(options, problem);
+  if (!plan) return failed(problem, &log);
+  if (plan->dropFile) {
+    for (const std::string& line : dropFileLines(*plan->dropFile)) log.write(line);
+  }
+  auto pex = PexLibrary::load(pexDir, options.pex, problem);
+  if (!pex) return failed(problem, &log);
+
+  const HostRun run{options, logs, pexDir, log, signals, *pex, std::move(*plan)};
+  const int status = isDoor(run.plan.route) ? runDoor(run) : runAtTerminal(run);
+  log.write("bbshost ended with status " + std::to_string(status));
+  return status;
+}
+
+}  // namespace lorvex::bbshost

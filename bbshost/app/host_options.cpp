@@ -1,0 +1,105 @@
+#include "bbshost/app/host_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "bbshost/app/exit_status.h"
+
+namespace lorvex::bbshost {
+namespace {
+
+void addCallerOptions(CLI::App& app, HostOptions& options) {
+  auto* dropFile = app.add_option("--dropfile", options.dropFile,
+                                  "Run as a BBS door: the DOOR32.SYS or DOOR.SYS the BBS wrote, or its directory. "
+                                  "The caller's details come from it, and the caller is on the socket it names "
+                                  "or on standard input and output");
+  auto* stdio = app.add_flag("--stdio", options.stdio,
+                             "Run as a BBS door with the caller on standard input and output (wins over the drop "
+                             "file's socket)");
+  auto* userName = app.add_option("--user-name", options.userName, "The caller's name")->capture_default_str();
+  auto* userAlias = app.add_option("--user-alias", options.userAlias, "The caller's alias (default: none)");
+  auto* userLevel = app.add_option("--user-level", options.userLevel, "The caller's security level")
+                        ->check(CLI::Range(0, 65535))
+                        ->capture_default_str();
+  for (auto* option : {userName, userAlias, userLevel}) option->excludes(dropFile);
+  auto* listen = app.add_option("--listen", options.listen, "Where to wait for the telnet caller (ADDR:PORT)")
+                     ->capture_default_str();
+  auto* local = app.add_flag("--local", options.local, "No caller: the sysop chats alone")->excludes(listen);
+  for (auto* door : {dropFile, stdio}) {
+    door->excludes(listen);
+    door->excludes(local);
+  }
+  app.add_option("--idle-minutes", options.idleMinutes,
+                 "A caller who sends nothing this long is taken as gone, with a warning a minute before; 0: never")
+      ->check(CLI::Range(0, 1440))
+      ->capture_default_str();
+  app.add_option("--caller-charset", options.callerCharset,
+                 "The caller's character set; auto: by terminal type (telnet), cp437 in a door")
+      ->check(CLI::IsMember({"auto", "cp437", "utf8"}))
+      ->capture_default_str();
+}
+
+void addHostOptions(CLI::App& app, HostOptions& options) {
+  app.add_option("--home", options.home, "Home directory: LORVEX.INI and the door's files")
+      ->check(CLI::ExistingDirectory)
+      ->capture_default_str();
+  app.add_option("--logs", options.logs,
+                 "Log directory (LORVEX.LOG, BBSHOST.LOG, the sysop console of a door); default: the home directory");
+  app.add_option("--pex-dir", options.pexDir, "Directory of the PEX plug-ins; default: ../pex beside bbshost")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--files", options.files,
+                 "Where files to send to the caller are looked for, and uploads to a relative path land; "
+                 "default: the home directory");
+  app.add_option("--transfer-timeout", options.transferTimeout, "A file transfer whose peer is silent this many "
+                                                                "seconds is ended")
+      ->check(CLI::Range(1, 3600))
+      ->capture_default_str();
+  app.add_option("--sysop", options.sysop, "The sysop's name")->capture_default_str();
+  addCallerOptions(app, options);
+  app.add_option("--local-charset", options.localCharset, "This terminal's character set; auto: by the locale")
+      ->check(CLI::IsMember({"auto", "cp437", "utf8"}))
+      ->capture_default_str();
+  app.add_option("--bbs-name", options.bbsName, "The BBS name the door may show (default: the drop file's, or "
+                                                "\"Lorvex Demo BBS\")");
+  app.add_option("--version-text", options.versionText, "The host version text the door may show");
+  app.add_option("pex", options.pex, "The PEX to run, a bare name from the PEX directory (e.g. lorvex)");
+  app.add_option("args", options.arguments, "The PEX's own arguments (after --, when they start with -)");
+}
+
+CLI::App* addAttach(CLI::App& app, AttachOptions& options) {
+  CLI::App* attach = app.add_subcommand(
+      "attach", "Become the sysop's screen and keyboard of a running door (Ctrl-] detaches; the door goes on)");
+  attach->add_option("--logs", options.logs, "The door's log directory, looked in when no socket is named")
+      ->capture_default_str();
+  attach->add_option("socket", options.socket,
+                     "The door's console socket (bbshost-PID.sock), or the directory it is in; default: the one "
+                     "in the log directory");
+  return attach;
+}
+
+}  // namespace
+
+std::optional<Command> parseCommand(int argc, char** argv, int& exitCode) {
+  HostOptions host;
+  AttachOptions attachOptions;
+  CLI::App app{"bbshost: a BBS host for PEX plug-ins. The sysop is this terminal and one caller joins over telnet; "
+               "or, as a BBS door, the caller comes from the BBS and the sysop attaches.",
+               "bbshost"};
+  addHostOptions(app, host);
+  CLI::App* attach = addAttach(app, attachOptions);
+  app.require_subcommand(0, 1);
+  app.footer("Examples:\n  bbshost --local lorvex ELIZA 1\n  bbshost --dropfile /sbbs/node1 --logs /srv/lorvex/node1 "
+             "lorvex\n  bbshost attach /srv/lorvex/node1");
+  try {
+    app.parse(argc, argv);
+    if (attach->parsed()) return Command{std::nullopt, attachOptions};
+    if (host.pex.empty()) throw CLI::RequiredError("pex");
+  } catch (const CLI::ParseError& error) {
+    const int code = app.exit(error);
+    exitCode = code == 0 ? kExitDone : kExitUsage;
+    return std::nullopt;
+  }
+  host.bbsNameGiven = app.count("--bbs-name") > 0;
+  return Command{host, std::nullopt};
+}
+
+}  // namespace lorvex::bbshost

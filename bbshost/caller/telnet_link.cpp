@@ -1,0 +1,279 @@
+#include "bbshost/caller/telnet_link.h"
+
+#include <libtelnet.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+
+#include "bbshost/terminal/terminal_type.h"
+
+namespace lorvex::bbshost {
+namespace {
+
+// What the host does and asks the caller to do. Both sides agree to BINARY
+// so that eight-bit glyphs (UTF-8 or code page 437) pass unharmed.
+const telnet_telopt_t kOptions[] = {
+    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO}, {TELNET_TELOPT_ECHO, TELNET_WILL, TELNET_DONT},
+    {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},    {TELNET_TELOPT_TTYPE, TELNET_WONT, TELNET_DO},
+    {TELNET_TELOPT_NAWS, TELNET_WONT, TELNET_DO},   {-1, 0, 0},
+};
+
+constexpr std::size_t kReadSize = 4096;
+// How long a caller may take to answer the BINARY a transfer asks for. A
+// caller that agreed to it with the BBS before may not answer at all.
+constexpr std::chrono::milliseconds kBinaryWait{3000};
+
+Charset initialCharset(CharsetChoice choice) { return choice == CharsetChoice::cp437 ? Charset::cp437 : Charset::utf8; }
+
+}  // namespace
+
+// The link as runTransfer uses it: the socket read and written by the relay,
+// telnet taken apart here.
+class TelnetLink::Transfer final : public transfer::CallerLink {
+ public:
+  explicit Transfer(TelnetLink& link) : link_(link) {}
+  int inputDescriptor() const override { return link_.socket_.get(); }
+  int outputDescriptor() const override { return link_.socket_.get(); }
+  transfer::LinkInput decode(std::string_view wire) override { return link_.transferDecode(wire); }
+  std::string encode(std::string_view data) override { return link_.transferEncode(data); }
+  bool beginBinary() override { return link_.beginBinary(); }
+  void endBinary() override { link_.endBinary(); }
+
+ private:
+  TelnetLink& link_;
+};
+
+TelnetLink::TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin origin)
+    : socket_(std::move(socket)),
+      settings_(socket_.get(), origin == TelnetOrigin::inherited),
+      choice_(choice),
+      charset_(initialCharset(choice)),
+      telnet_(telnet_init(kOptions, &TelnetLink::onEvent, 0, this), &telnet_free),
+      transfer_(std::make_unique<Transfer>(*this)),
+      scan_([this](unsigned char command, unsigned char option) { binaryCommand(command, option); }) {}
+
+TelnetLink::~TelnetLink() = default;
+
+transfer::CallerLink& TelnetLink::transferLink() { return *transfer_; }
+
+void TelnetLink::negotiate(std::chrono::milliseconds wait) {
+  telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_ECHO);
+  telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_SGA);
+  telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_SGA);
+  telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_BINARY);
+  telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_BINARY);
+  telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_TTYPE);
+  telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_NAWS);
+  if (!writeOut()) return;
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  std::string early;
+  while (!typeAnswered_ && readUntil(deadline)) early += std::exchange(in_, {});
+  in_.insert(0, early);  // typed during negotiation: kept for the door
+  // The first screen is painted in the charset chosen here.
+  charsetChanged_.reset();
+  resized_ = false;
+}
+
+bool TelnetLink::readUntil(std::chrono::steady_clock::time_point deadline) {
+  if (closed_) return false;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return false;
+  pollfd descriptor{socket_.get(), POLLIN, 0};
+  if (::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) return true;
+  char buffer[kReadSize];
+  const ssize_t got = ::recv(socket_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+  if (got > 0) {
+    receive(std::string_view(buffer, static_cast<std::size_t>(got)));
+    if (!writeOut()) closed_ = true;
+  } else if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+    closed_ = true;
+  }
+  return !closed_;
+}
+
+EndpointInput TelnetLink::read() {
+  EndpointInput input;
+  if (!closed_) {
+    char buffer[kReadSize];
+    const ssize_t got = ::recv(socket_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got > 0) {
+      receive(std::string_view(buffer, static_cast<std::size_t>(got)));
+      if (!writeOut()) closed_ = true;
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+      closed_ = true;
+    }
+  }
+  input.bytes = std::exchange(in_, {});
+  input.closed = closed_;
+  input.charset = std::exchange(charsetChanged_, std::nullopt);
+  input.repaint = std::exchange(resized_, false);
+  return input;
+}
+
+bool TelnetLink::send(std::string_view bytes) {
+  if (closed_) return false;
+  telnet_send(telnet_.get(), bytes.data(), bytes.size());
+  if (!writeOut()) closed_ = true;
+  return !closed_;
+}
+
+// libtelnet hands output over in pieces (around every doubled IAC): they are
+// gathered and go out together.
+bool TelnetLink::writeOut() {
+  if (out_.empty()) return true;
+  const bool written = queue_.write(socket_.get(), out_);
+  out_.clear();
+  return written;
+}
+
+int TelnetLink::heldOutputDescriptor() const { return !closed_ && queue_.holding() ? socket_.get() : -1; }
+
+bool TelnetLink::sendHeld() {
+  if (closed_) return false;
+  if (!queue_.writeHeld(socket_.get())) {
+    closed_ = true;
+    return false;
+  }
+  return queue_.takeCaughtUp();
+}
+
+std::optional<int> TelnetLink::terminalColumns() const {
+  return windowSize_ ? std::optional<int>(windowSize_->columns) : std::nullopt;
+}
+
+void TelnetLink::onEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* self) {
+  static_cast<TelnetLink*>(self)->handle(*event);
+}
+
+void TelnetLink::handle(const telnet_event_t& event) {
+  switch (event.type) {
+    case TELNET_EV_DATA: receiveData(event.data.buffer, event.data.size); break;
+    case TELNET_EV_SEND: out_.append(event.data.buffer, event.data.size); break;
+    case TELNET_EV_WILL:
+    case TELNET_EV_WONT:
+    case TELNET_EV_DO:
+    case TELNET_EV_DONT: negotiated(event); break;
+    case TELNET_EV_TTYPE:
+      if (event.ttype.cmd == TELNET_TTYPE_IS) receiveTerminalType(event.ttype.name);
+      break;
+    case TELNET_EV_SUBNEGOTIATION:
+      if (event.sub.telopt == TELNET_TELOPT_NAWS) receiveWindowSize(event.sub.buffer, event.sub.size);
+      break;
+    case TELNET_EV_WARNING:
+    case TELNET_EV_ERROR: notes_.push_back(std::string("telnet: ") + event.error.msg); break;
+    default: break;
+  }
+}
+
+void TelnetLink::receive(std::string_view wire) {
+  scan_.feed(wire);
+  telnet_recv(telnet_.get(), wire.data(), wire.size());
+}
+
+void TelnetLink::negotiated(const telnet_event_t& event) {
+  if (event.neg.telopt != TELNET_TELOPT_TTYPE) return;
+  if (event.type == TELNET_EV_WILL) telnet_ttype_send(telnet_.get());
+  if (event.type == TELNET_EV_WONT) typeAnswered_ = true;
+}
+
+// The host takes BINARY both ways whenever the caller offers or asks, so
+// the caller's own words say where it stands: WILL and WONT for what it
+// sends, DO and DONT for what the host sends.
+void TelnetLink::binaryCommand(unsigned char command, unsigned char option) {
+  if (option != TELNET_TELOPT_BINARY) return;
+  switch (command) {
+    case TELNET_WILL: binaryIn_ = Binary::on; break;
+    case TELNET_WONT: binaryIn_ = Binary::off; break;
+    case TELNET_DO: binaryOut_ = Binary::on; break;
+    case TELNET_DONT: binaryOut_ = Binary::off; break;
+    default: break;
+  }
+}
+
+// Enter comes as CR NUL or CR LF (or CR alone): one Enter in every case,
+// also when the pair is split across reads. A lone LF is Enter too. During a
+// transfer the data is left exactly as it came.
+void TelnetLink::receiveData(const char* data, std::size_t size) {
+  if (transferring_) {
+    transferIn_.append(data, size);
+    return;
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    const char byte = data[i];
+    const bool follower = byte == '\0' || byte == '\n';
+    if (afterCarriageReturn_ && follower) {
+      afterCarriageReturn_ = false;
+      continue;
+    }
+    afterCarriageReturn_ = byte == '\r';
+    in_.push_back(byte == '\n' ? '\r' : byte);
+  }
+}
+
+void TelnetLink::receiveTerminalType(const char* name) {
+  if (typeAnswered_) return;  // later answers cycle through other names
+  typeAnswered_ = true;
+  terminalType_ = name != nullptr ? name : "";
+  notes_.push_back("caller's terminal type: " + terminalType_);
+  if (choice_ != CharsetChoice::automatic) return;
+  const Charset chosen = charsetForTerminalType(terminalType_);
+  if (chosen != charset_) charsetChanged_ = chosen;
+  charset_ = chosen;
+}
+
+void TelnetLink::receiveWindowSize(const char* data, std::size_t size) {
+  if (size != 4) return;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(data[i]); };
+  const TerminalSize window{byte(0) * 256 + byte(1), byte(2) * 256 + byte(3)};
+  const bool changed = windowSize_ && (windowSize_->columns != window.columns || windowSize_->rows != window.rows);
+  windowSize_ = window;
+  resized_ = resized_ || changed;
+  std::string note = "caller's window: " + std::to_string(window.columns) + "x" + std::to_string(window.rows);
+  if (window.columns < 80 || window.rows < 25) note += ", smaller than the 80x25 the door draws";
+  notes_.push_back(note);
+}
+
+// The transfer: data as it is (IAC IAC undone, commands answered through the
+// relay), IAC doubled going out.
+transfer::LinkInput TelnetLink::transferDecode(std::string_view wire) {
+  receive(wire);
+  return {std::exchange(transferIn_, {}), std::exchange(out_, {})};
+}
+
+std::string TelnetLink::transferEncode(std::string_view data) {
+  telnet_send(telnet_.get(), data.data(), data.size());
+  return std::exchange(out_, {});
+}
+
+// BINARY both ways, asked for where the caller has not said yet; a caller
+// who said no is not asked again, and the transfer escapes what telnet would
+// change instead.
+bool TelnetLink::beginBinary() {
+  transferring_ = true;
+  transferIn_.clear();
+  if (binaryIn_ == Binary::off || binaryOut_ == Binary::off) return false;
+  if (binaryOut_ == Binary::unknown) telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_BINARY);
+  if (binaryIn_ == Binary::unknown) telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_BINARY);
+  if (!writeOut()) closed_ = true;
+  const auto deadline = std::chrono::steady_clock::now() + kBinaryWait;
+  const auto settled = [this] {
+    return (binaryIn_ == Binary::on && binaryOut_ == Binary::on) || binaryIn_ == Binary::off ||
+           binaryOut_ == Binary::off;
+  };
+  while (!settled() && readUntil(deadline)) {
+  }
+  return binaryIn_ == Binary::on && binaryOut_ == Binary::on;
+}
+
+// BINARY stays on: the host asks for it at the start for its own eight-bit
+// output, and a BBS that handed the connection over may have had it on
+// before (a caller that agreed already need not answer again), while
+// eight-bit data does no harm to one that had it off.
+void TelnetLink::endBinary() {
+  transferring_ = false;
+  afterCarriageReturn_ = false;
+  transferIn_.clear();
+}
+
+}  // namespace lorvex::bbshost

@@ -1,0 +1,96 @@
+// Reads both sides at once and queues their keys in the order they came.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "bbshost/session/idle_timer.h"
+#include "bbshost/session/session_clock.h"
+#include "bbshost/local/signal_source.h"
+#include "bbshost/session/terminal_side.h"
+
+namespace lorvex::bbshost {
+
+enum class Origin { sysop, caller };
+
+struct QueuedKey {
+  Origin origin;
+  int key;  // a character, or scan code x 256
+};
+
+// Why the session is ending, if it is.
+enum class Ending { none, callerHungUp, callerIdle, signalled, sysopLeft };
+
+// Whose terminal the host runs on, and so whose its SIGWINCH and SIGHUP are.
+enum class TerminalOwner {
+  sysop,   // the sysop's: a resize repaints the sysop's side, SIGHUP ends the host
+  caller,  // the caller's (a door with the caller on standard input and output)
+  nobody,  // a door on an inherited socket: SIGHUP is the BBS ending the call
+};
+
+struct PumpSettings {
+  TerminalOwner terminal = TerminalOwner::sysop;
+  // A caller who sends nothing this long has gone; zero: no limit.
+  std::chrono::seconds idleLimit{0};
+  // Called with true when the caller is to be warned, false when the caller
+  // typed again after a warning.
+  std::function<void(bool)> idleWarning;
+};
+
+class InputPump {
+ public:
+  using TimePoint = SessionClock::TimePoint;
+
+  // remote and signals may be null (no caller; no signals watched).
+  InputPump(TerminalSide& local, TerminalSide* remote, SignalSource* signals, SessionClock& clock,
+            PumpSettings settings);
+
+  // Reads what arrives until another key is queued, the session ends, or
+  // the deadline passes (nullopt: no deadline).
+  void pump(std::optional<TimePoint> deadline);
+  std::optional<QueuedKey> take();
+  // The first of the sysop's keys; the caller's stay queued, in order.
+  std::optional<QueuedKey> takeSysop();
+  bool empty() const { return queue_.empty(); }
+  // Also a side found gone when it was written to ends the session.
+  Ending ending() const;
+  // Reads the sysop's side and the signals without waiting, and hands over
+  // the sysop's keys: while a transfer has the caller's connection.
+  void pollSysop(std::vector<int>& keys);
+  // What pollSysop reads: readable when it may have something.
+  std::vector<int> sysopDescriptors() const;
+  // The caller's connection was found gone elsewhere (by a transfer).
+  void callerHungUp() { end(Ending::callerHungUp); }
+  // The caller was busy without typing (a transfer, the sysop's shell): the
+  // idle time starts again.
+  void callerActive();
+  const IdleTimer& idleTimer() const { return idle_; }
+  SessionClock& clock() { return clock_; }
+
+ private:
+  struct Watch;
+
+  std::vector<Watch> watches(bool withRemote) const;
+  void serve(const std::vector<Watch>& watched, std::vector<int>* sysopKeys);
+  void readSide(TerminalSide& side, Origin origin, TimePoint now, std::vector<int>* sysopKeys);
+  void readSignal(bool mayPaintCaller);
+  void resized(bool mayPaintCaller);
+  void expire(TimePoint now);
+  void checkIdle(TimePoint now);
+  std::optional<TimePoint> nextDeadline(std::optional<TimePoint> deadline) const;
+  void end(Ending why);
+
+  TerminalSide& local_;
+  TerminalSide* remote_;
+  SignalSource* signals_;
+  SessionClock& clock_;
+  PumpSettings settings_;
+  IdleTimer idle_;
+  std::deque<QueuedKey> queue_;
+  Ending ending_ = Ending::none;
+};
+
+}  // namespace lorvex::bbshost

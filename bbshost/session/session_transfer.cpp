@@ -1,0 +1,181 @@
+// Menu functions 32 and 33: files to and from the caller with ZMODEM.
+#include <algorithm>
+#include <system_error>
+
+#include "bbshost/extended_keys.h"
+#include "bbshost/session/path_case.h"
+#include "bbshost/session/session.h"
+#include "bbshost/transfer/run_transfer.h"
+#include "bbshost/transfer/send_list.h"
+#include "bbshost/session/transfer_screen.h"
+
+namespace lorvex::bbshost {
+namespace {
+
+using transfer::FileOutcome;
+using transfer::TransferEnd;
+
+// What the sysop types fits one row after the prompt.
+constexpr std::size_t kLongestFileList = 76;
+// A caller that takes no output for this long gets no transfer.
+constexpr std::chrono::seconds kDrainWait{30};
+
+std::string outcomeWord(FileOutcome outcome, bool sending) {
+  switch (outcome) {
+    case FileOutcome::transferred: return sending ? "sent" : "received";
+    case FileOutcome::skipped: return "skipped";
+    case FileOutcome::refused: return "refused";
+    case FileOutcome::failed: break;
+  }
+  return "failed";
+}
+
+}  // namespace
+
+std::filesystem::path Session::filesDirectory() const {
+  return setup_.filesDir.empty() ? std::filesystem::path(setup_.homeDir) : setup_.filesDir;
+}
+
+bool Session::transfersAvailable(bool sending) {
+  if (ports_.callerLink != nullptr && remote_) return true;
+  printLine(sending ? "Downloads are not available." : "Uploads are not available.");
+  log_.write(std::string("menu function ") + (sending ? "32" : "33") + " not available");
+  return false;
+}
+
+// The sysop names the files at the local keyboard; the caller sees none of
+// it, and its keys wait for the door.
+void Session::download() {
+  if (!transfersAvailable(true)) return;
+  sysopNotice_.clear();
+  const ansi::CellGrid doorScreen = local_.screen();
+  TransferScreen screen(local_, pump_, true);
+  screen.open("Send files to the caller");
+  screen.line("Files are looked for in " + filesDirectory().string());
+  screen.line("Names or wildcards, separated by blanks. Enter sends them, ESC sends nothing.");
+  screen.line("");
+  screen.prompt("Send: ");
+  const std::optional<std::string> names = sysopLine(screen, kLongestFileList);
+  screen.line("");
+  const std::vector<std::string> files = names ? transfer::splitFileList(*names) : std::vector<std::string>{};
+  if (files.empty()) {
+    log_.write("download: nothing named");
+  } else {
+    log_.write("download: " + *names);
+    runTransfer(transfer::sendRequest(filesDirectory(), files), screen);
+    waitForSysop(screen);
+  }
+  local_.paint() = doorScreen;
+  flush();
+}
+
+// A relative path is in the files directory; the door's field gives it in
+// capitals, so letter case is matched loosely.
+void Session::upload(const std::string& path) {
+  if (!transfersAvailable(false)) return;
+  sysopNotice_.clear();
+  const ansi::CellGrid doorScreen = local_.screen();
+  TransferScreen screen(local_, pump_, false);
+  screen.open("Receive files from the caller");
+  if (path.empty()) {
+    screen.line("No directory given: nothing received.");
+    log_.write("upload: no directory given");
+  } else {
+    const std::filesystem::path given(path);
+    const std::filesystem::path directory = findIgnoringCase(given.is_absolute() ? given : filesDirectory() / given);
+    screen.line("Files land in " + directory.string());
+    screen.line("ESC or Ctrl-X cancels.");
+    screen.line("");
+    log_.write("upload into " + directory.string());
+    callerNotice_.show(*remote_, "Start your ZMODEM upload now.", 0x1F);
+    remote_->flush();
+    runTransfer(transfer::receiveRequest(directory), screen);
+    callerNotice_.clear();
+  }
+  waitForSysop(screen);
+  local_.paint() = doorScreen;
+  flush();
+}
+
+// The caller's client shows the transfer itself; nothing of the host's
+// reaches the caller meanwhile, and afterwards the caller's screen is
+// painted whole, since nothing is known about what it shows.
+void Session::runTransfer(const transfer::TransferRequest& request, TransferScreen& screen) {
+  const bool sending = request.direction == transfer::TransferDirection::send;
+  transfer::TransferRequest timed = request;
+  timed.idleTimeout = setup_.transferTimeout;
+  screen.show();
+  if (!drainCallerOutput()) {
+    screen.line("The caller is not taking output: no transfer.", TransferScreen::kWarningAttribute);
+    log_.write("transfer not started: the caller takes no output");
+    return;
+  }
+  const transfer::TransferReport report = transfer::runTransfer(timed, *ports_.callerLink, screen);
+  pump_.callerActive();
+  remote_->repaint();
+  if (report.end == TransferEnd::hungUp) pump_.callerHungUp();
+  if (report.escaped) log_.write("transfer: the caller refused BINARY; control characters went escaped");
+  for (const transfer::FileResult& file : report.files) {
+    std::string entry = "transfer: " + file.name + " " + outcomeWord(file.outcome, sending) + ", " +
+                        std::to_string(file.bytes) + " bytes";
+    if (!file.reason.empty()) entry += " (" + file.reason + ")";
+    log_.write(entry);
+  }
+  for (const std::string& note : report.notes) {
+    log_.write("transfer: " + note);
+    screen.line(note, TransferScreen::kWarningAttribute);
+  }
+  const std::string summary = transfer::summary(report, sending);
+  log_.write("transfer: " + summary);
+  if (report.end == TransferEnd::notStarted && !report.notes.empty()) return;
+  screen.line("");
+  screen.line(summary, report.end == TransferEnd::completed ? TransferScreen::kTextAttribute
+                                                            : TransferScreen::kWarningAttribute);
+}
+
+// Output still held for the caller goes out first: the transfer writes the
+// connection itself.
+bool Session::drainCallerOutput() {
+  const auto deadline = clock_.now() + kDrainWait;
+  for (int fd = remote_->heldOutputDescriptor(); fd >= 0; fd = remote_->heldOutputDescriptor()) {
+    if (clock_.now() >= deadline) return false;
+    pollfd descriptor{fd, POLLOUT, 0};
+    if (clock_.wait(std::span<pollfd>(&descriptor, 1), deadline) > 0) remote_->sendHeld();
+  }
+  return !remote_->gone();
+}
+
+std::optional<QueuedKey> Session::nextSysopKey() {
+  for (;;) {
+    if (pump_.ending() != Ending::none) return std::nullopt;
+    if (const auto key = pump_.takeSysop()) return key;
+    pump_.pump(std::nullopt);
+  }
+}
+
+std::optional<std::string> Session::sysopLine(TransferScreen& screen, std::size_t maxLength) {
+  std::string line;
+  for (;;) {
+    screen.show();
+    const auto key = nextSysopKey();
+    if (!key || key->key == kKeyEscape) return std::nullopt;
+    if (key->key == kKeyEnter) return line;
+    if (key->key == kKeyBackspace && !line.empty()) {
+      line.pop_back();
+      screen.rubOut();
+    } else if (!isExtendedKey(key->key) && key->key >= 32 && line.size() < maxLength) {
+      line.push_back(static_cast<char>(key->key));
+      screen.type(static_cast<std::uint8_t>(key->key));
+    }
+  }
+}
+
+void Session::waitForSysop(TransferScreen& screen) {
+  if (pump_.ending() != Ending::none) return;
+  screen.line("");
+  screen.line("Press a key to go back to the door.");
+  screen.show();
+  nextSysopKey();
+}
+
+}  // namespace lorvex::bbshost

@@ -1,0 +1,71 @@
+// One side of the host: what the door painted for one person, and that
+// person's terminal.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "ansi/cell_grid.h"
+#include "bbshost/terminal/endpoint.h"
+#include "bbshost/key_decoder.h"
+#include "bbshost/terminal/screen_encoder.h"
+
+namespace lorvex::bbshost {
+
+class TerminalSide {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  TerminalSide(Endpoint& endpoint, Charset charset);
+
+  // The screen as the door painted it for this side.
+  const ansi::CellGrid& screen() const { return screen_; }
+  // The same, to paint on; what changes goes out at the next flush.
+  ansi::CellGrid& paint() {
+    dirty_ = true;
+    return screen_;
+  }
+  void bell();
+  // Sends what changed since the last flush, in one write.
+  void flush();
+  // Sends what is pending, then leaves the terminal clean for what comes
+  // after the door: default colours, the cursor on a fresh line below the
+  // picture.
+  void leave();
+  // The terminal is to be painted afresh at the next flush.
+  void repaint();
+  void setCharset(Charset charset);
+  Charset charset() const { return encoder_.charset(); }
+
+  // The other end is gone: nothing is sent or read any more.
+  bool gone() const { return gone_; }
+  int inputDescriptor() const { return endpoint_.inputDescriptor(); }
+  // Reads and decodes what arrived; false when the other end has gone.
+  bool readKeys(std::vector<int>& keys, Clock::time_point now);
+  // How many reads brought typed bytes: it changes when the person typed.
+  std::uint64_t inputCount() const { return inputCount_; }
+  // Where to wait for writable while the endpoint holds output; -1: it holds none.
+  int heldOutputDescriptor() const { return gone_ ? -1 : endpoint_.heldOutputDescriptor(); }
+  // Sends held output; a terminal that caught up after output was dropped
+  // is painted afresh at once.
+  void sendHeld();
+  // When a held unfinished key sequence is to be given up, if one is held.
+  std::optional<Clock::time_point> keyDeadline() const;
+  // Gives up a held sequence whose time is over.
+  void expireKeys(std::vector<int>& keys, Clock::time_point now);
+
+ private:
+  Endpoint& endpoint_;
+  ansi::CellGrid screen_;
+  ScreenEncoder encoder_;
+  KeyDecoder decoder_;
+  int bells_ = 0;
+  bool dirty_ = true;
+  bool gone_ = false;
+  Clock::time_point lastInput_{};
+  std::uint64_t inputCount_ = 0;
+};
+
+}  // namespace lorvex::bbshost

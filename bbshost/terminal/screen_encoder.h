@@ -1,0 +1,52 @@
+// Turns what a side's screen should show into the bytes its terminal needs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ansi/cell_grid.h"
+#include "bbshost/charset.h"
+#include "bbshost/terminal/cursor_move.h"
+
+namespace lorvex::bbshost {
+
+// Keeps what the terminal shows (cells, cursor, attribute) and sends only
+// the difference to the screen the door painted, with the shortest attribute
+// changes and cursor moves. Like mosh's display: the model and the renderer
+// stay apart, and a redraw is one string.
+class ScreenEncoder {
+ public:
+  explicit ScreenEncoder(Charset charset);
+
+  Charset charset() const { return charset_; }
+  // A new character set: the terminal is painted afresh.
+  void setCharset(Charset charset);
+  // What the terminal shows is no longer known (a shell ran on it, it was
+  // resized): the next update clears it and paints everything.
+  void forget();
+  // How wide the terminal is, if known. Only on one exactly 80 columns wide
+  // does the encoder let a glyph wrap to the next row by itself.
+  void setTerminalColumns(std::optional<int> columns) { eightyColumns_ = columns == 80; }
+
+  // The bytes that make the terminal show target's cells, with its cursor
+  // where target's is.
+  std::string update(const ansi::CellGrid& target);
+
+  // What the terminal shows, as far as the encoder knows.
+  struct TerminalState {
+    ansi::CellGrid cells;
+    bool known = false;
+    std::optional<Position> cursor;
+    // The last column of this row was just written and nothing since.
+    std::optional<int> wrapPendingRow;
+    std::optional<std::uint8_t> attribute;
+  };
+
+ private:
+  Charset charset_;
+  bool eightyColumns_ = false;
+  TerminalState state_;
+};
+
+}  // namespace lorvex::bbshost
