@@ -1,3 +1,4 @@
+#include "ansi/pc_keys.h"
 #include "editor/chatter_editor.h"
 
 #include <cstdio>
@@ -5,7 +6,6 @@
 #include <utility>
 
 #include "ansi/cp437.h"
-#include "editor/console/key_decoder.h"
 #include "editor/field_editors.h"
 #include "editor/preview.h"
 #include "editor/screen_text.h"
@@ -115,8 +115,8 @@ ChatterEditor::Next ChatterEditor::takeKey(std::uint8_t key) {
   switch (key) {
     case 0: {
       const std::uint8_t scan = unit_.ReadRawKey();
-      if (scan == kScanLeft || scan == kScanUp) return changeChatter(-1);
-      if (scan == kScanRight || scan == kScanDown) return changeChatter(+1);
+      if (scan == ansi::kScanLeft || scan == ansi::kScanUp) return changeChatter(-1);
+      if (scan == ansi::kScanRight || scan == ansi::kScanDown) return changeChatter(+1);
       return Next::kMenu;
     }
     case '#': return enterChatterNumber();
@@ -125,7 +125,7 @@ ChatterEditor::Next ChatterEditor::takeKey(std::uint8_t key) {
     case 'T': ClockEditor(unit_, background_, chatter_); break;
     case 'N': NameEditor(unit_, background_, chatter_); break;
     case 'D': enterDescription(); break;
-    case kKeyEscape: return Next::kQuit;
+    case ansi::kKeyEscape: return Next::kQuit;
     default: break;
   }
   return Next::kMenu;

@@ -1,5 +1,5 @@
 // The clock editor: on or off, position and the two colours.
-#include "editor/console/key_decoder.h"
+#include "ansi/pc_keys.h"
 #include "editor/field_editors.h"
 #include "editor/preview.h"
 
@@ -19,19 +19,19 @@ void clockPosition(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFi
     unit.WriteAt(chatter.ClockColumn, chatter.ClockRow, chatter.ClockColor, "22 04");
     unit.WriteAt(chatter.ClockColumn + 2, chatter.ClockRow, chatter.ColonColor, ":");
     const std::uint8_t key = unit.ReadRawKey();
-    if (key == kKeyEnter) return;
+    if (key == ansi::kKeyEnter) return;
     if (key != 0) continue;
     switch (unit.ReadRawKey()) {
-      case kScanUp:
+      case ansi::kScanUp:
         if (chatter.ClockRow > 1) --chatter.ClockRow;
         break;
-      case kScanDown:
+      case ansi::kScanDown:
         if (chatter.ClockRow < kLastRow) ++chatter.ClockRow;
         break;
-      case kScanLeft:
+      case ansi::kScanLeft:
         if (chatter.ClockColumn > 1) --chatter.ClockColumn;
         break;
-      case kScanRight:
+      case ansi::kScanRight:
         if (chatter.ClockColumn < kLastClockColumn) ++chatter.ClockColumn;
         break;
       default: break;
@@ -55,7 +55,7 @@ void ClockEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile
       case 'C': ColorPicker(unit, chatter, &ChatterFile::ColonColor, PickerRows::kSixteen); break;
       case 'P': clockPosition(unit, background, chatter); break;
       case 'N': chatter.ClockColumn = 0; break;
-      case kKeyEnter: return;
+      case ansi::kKeyEnter: return;
       default: break;
     }
   }

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "ansi/cp437.h"
-#include "editor/console/key_decoder.h"
+#include "ansi/pc_keys.h"
 #include "editor/field_editors.h"
 
 namespace lorvex::editor {
@@ -76,13 +76,13 @@ void ColorPicker(ScreenUnit& unit, ChatterFile& chatter, std::uint8_t ChatterFil
       WriteSample(unit, chatter, sampleLine());
     }
     const std::uint8_t key = unit.ReadRawKey();
-    if (key == kKeyEnter) return;
+    if (key == ansi::kKeyEnter) return;
     if (key != 0) continue;
     switch (unit.ReadRawKey()) {
-      case kScanUp: background -= background > 0 ? 1 : 0; break;
-      case kScanDown: background += background < lastBackground ? 1 : 0; break;
-      case kScanLeft: foreground -= foreground > 0 ? 1 : 0; break;
-      case kScanRight: foreground += foreground < 15 ? 1 : 0; break;
+      case ansi::kScanUp: background -= background > 0 ? 1 : 0; break;
+      case ansi::kScanDown: background += background < lastBackground ? 1 : 0; break;
+      case ansi::kScanLeft: foreground -= foreground > 0 ? 1 : 0; break;
+      case ansi::kScanRight: foreground += foreground < 15 ? 1 : 0; break;
       default: break;
     }
   }
@@ -105,7 +105,7 @@ void ColorEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile
       case 'P': field = &ChatterFile::PunctColor; break;
       case 'D': field = &ChatterFile::DigitsColor; break;
       case 'R': field = &ChatterFile::RestColor; break;
-      case kKeyEnter: return;
+      case ansi::kKeyEnter: return;
       default: break;
     }
     if (field != nullptr) ColorPicker(unit, chatter, field, PickerRows::kEight);

@@ -1,7 +1,7 @@
 // EditLine: the one-line text editor on the console stream.
 #include <string>
 
-#include "editor/console/key_decoder.h"
+#include "ansi/pc_keys.h"
 #include "editor/screen_unit.h"
 
 namespace lorvex::editor {
@@ -19,14 +19,14 @@ struct LineState {
 // The cursor keys; the flag tells whether the key was one of them.
 bool moveCursor(LineState& line, std::uint8_t scan) {
   switch (scan) {
-    case kScanLeft:
+    case ansi::kScanLeft:
       if (line.cursor > 0) --line.cursor;
       break;
-    case kScanRight:
+    case ansi::kScanRight:
       if (line.cursor < line.text.size()) ++line.cursor;
       break;
-    case kScanHome: line.cursor = 0; break;
-    case kScanEnd: line.cursor = line.text.size(); break;
+    case ansi::kScanHome: line.cursor = 0; break;
+    case ansi::kScanEnd: line.cursor = line.text.size(); break;
     default: return false;
   }
   line.untouched = false;
@@ -36,10 +36,10 @@ bool moveCursor(LineState& line, std::uint8_t scan) {
 // Ins and Del leave the untouched flag as it is.
 void extendedKey(ScreenUnit& unit, LineState& line, std::uint8_t scan) {
   if (moveCursor(line, scan)) return;
-  if (scan == kScanIns) {
+  if (scan == ansi::kScanInsert) {
     line.insert = !line.insert;
     unit.SetCursorShape(line.insert ? kCursorNormal : kCursorBlock);
-  } else if (scan == kScanDel && line.cursor < line.text.size()) {
+  } else if (scan == ansi::kScanDelete && line.cursor < line.text.size()) {
     line.text.erase(line.cursor, 1);
   }
 }
@@ -82,12 +82,12 @@ int ScreenUnit::EditLine(int column, int row, std::string& text, std::uint8_t li
     const std::uint8_t key = ReadRawKey();
     if (key == 0) {
       extendedKey(*this, line, ReadRawKey());
-    } else if (key == kKeyBackspace) {
+    } else if (key == ansi::kKeyBackspace) {
       if (line.cursor > 0) line.text.erase(--line.cursor, 1);
-    } else if (key == kKeyEnter) {
+    } else if (key == ansi::kKeyEnter) {
       text = line.text.substr(0, capacity);
       return 0;
-    } else if (key == kKeyEscape) {
+    } else if (key == ansi::kKeyEscape) {
       return 1;
     } else if (key >= 0x20) {
       typeCharacter(line, static_cast<char>(key), limit);

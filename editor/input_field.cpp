@@ -1,7 +1,7 @@
 // InputField: a prompt and a short entry field of direct cell writes.
 #include <string>
 
-#include "editor/console/key_decoder.h"
+#include "ansi/pc_keys.h"
 #include "editor/screen_unit.h"
 
 namespace lorvex::editor {
@@ -15,15 +15,15 @@ std::string ScreenUnit::InputField(int column, int row, std::uint8_t fieldAttrib
   WriteAt(position, row, fieldAttribute, std::string(maxLength, static_cast<char>(fieldFiller_)));
   WriteAt(position, row, fieldAttribute, defaultText);
   const auto accepted = [&](std::uint8_t key) {
-    return key == kKeyBackspace || key == kKeyEnter || allowed.find(static_cast<char>(key)) != std::string_view::npos;
+    return key == ansi::kKeyBackspace || key == ansi::kKeyEnter || allowed.find(static_cast<char>(key)) != std::string_view::npos;
   };
   std::string typed;
   for (;;) {
     PlaceCursor(position, row);
     std::uint8_t key = ReadRawKey();
     while (!accepted(key)) key = ReadRawKey();
-    if (key == kKeyEnter) break;
-    if (key == kKeyBackspace) {
+    if (key == ansi::kKeyEnter) break;
+    if (key == ansi::kKeyBackspace) {
       if (typed.empty()) continue;
       typed.pop_back();
       WriteAt(--position, row, fieldAttribute, filler);

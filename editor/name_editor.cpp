@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ansi/pc_keys.h"
 #include "editor/console/cursor_shape.h"
-#include "editor/console/key_decoder.h"
 #include "editor/field_editors.h"
 #include "editor/preview.h"
 
@@ -38,19 +38,19 @@ void namePosition(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFil
     WriteMoveHint(unit);
     unit.WriteAt(column, row, 0x0F, picture);
     const std::uint8_t key = unit.ReadRawKey();
-    if (key == kKeyEnter) return;
+    if (key == ansi::kKeyEnter) return;
     if (key != 0) continue;
     switch (unit.ReadRawKey()) {
-      case kScanUp:
+      case ansi::kScanUp:
         if (row > 1) --row;
         break;
-      case kScanDown:
+      case ansi::kScanDown:
         if (row < kLastRow) ++row;
         break;
-      case kScanLeft:
+      case ansi::kScanLeft:
         if (column > 1) --column;
         break;
-      case kScanRight:
+      case ansi::kScanRight:
         if (column < lastColumn(nameTemplate)) ++column;
         break;
       default: break;
@@ -117,7 +117,7 @@ void NameEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile&
       case 'A': alignment(unit, chatter, static_cast<std::size_t>(AskWhichName(unit))); break;
       case 'T': templateStep(unit, chatter, static_cast<std::size_t>(AskWhichName(unit))); break;
       case 'N': chatter.NameColumn[0] = 0; break;
-      case kKeyEnter: return;
+      case ansi::kKeyEnter: return;
       default: break;
     }
   }

@@ -1,7 +1,7 @@
 // The window editor: the two chat windows' rectangles.
 #include <string>
 
-#include "editor/console/key_decoder.h"
+#include "ansi/pc_keys.h"
 #include "editor/field_editors.h"
 
 namespace lorvex::editor {
@@ -27,19 +27,19 @@ void moveBy(ChatterWindow& window, Corner corner, std::uint8_t scan) {
   std::uint8_t& column = corner == Corner::kUpperLeft ? window.Left : window.Right;
   std::uint8_t& row = corner == Corner::kUpperLeft ? window.Top : window.Bottom;
   switch (scan) {
-    case kScanUp:
+    case ansi::kScanUp:
       if (row > 1) --row;
       if (window.Bottom < window.Top) ++window.Bottom;
       break;
-    case kScanDown:
+    case ansi::kScanDown:
       if (row < kLastRow) ++row;
       if (window.Top > window.Bottom) --window.Top;
       break;
-    case kScanLeft:
+    case ansi::kScanLeft:
       if (column > 1) --column;
       if (window.Right < window.Left) ++window.Right;
       break;
-    case kScanRight:
+    case ansi::kScanRight:
       if (column < kLastColumn) ++column;
       if (window.Left > window.Right) --window.Left;
       break;
@@ -60,7 +60,7 @@ void cornerMenu(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile&
     switch (readMenuKey(unit)) {
       case 'U': MoveCorner(unit, background, chatter, side, Corner::kUpperLeft); break;
       case 'L': MoveCorner(unit, background, chatter, side, Corner::kLowerRight); break;
-      case kKeyEnter: return;
+      case ansi::kKeyEnter: return;
       default: break;
     }
   }
@@ -82,7 +82,7 @@ void WindowEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFil
     switch (readMenuKey(unit)) {
       case 'S': cornerMenu(unit, background, chatter, 0); break;
       case 'U': cornerMenu(unit, background, chatter, 1); break;
-      case kKeyEnter: return;
+      case ansi::kKeyEnter: return;
       default: break;
     }
   }
@@ -97,7 +97,7 @@ void MoveCorner(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile&
     unit.console().moveTo(1, 25);
     writeCorners(unit, window);
     const std::uint8_t key = unit.ReadRawKey();
-    if (key == kKeyEnter) return;
+    if (key == ansi::kKeyEnter) return;
     if (key == 0) moveBy(window, corner, unit.ReadRawKey());
   }
 }

@@ -57,8 +57,8 @@ LorvexUserRecord callerRecord(const HostOptions& options, const std::optional<Dr
   return user;
 }
 
-Charset doorCharset(const HostOptions& options) {
-  return options.callerCharset == "utf8" ? Charset::utf8 : Charset::cp437;
+ansi::Charset doorCharset(const HostOptions& options) {
+  return options.callerCharset == "utf8" ? ansi::Charset::utf8 : ansi::Charset::cp437;
 }
 
 std::vector<std::string> dropFileLines(const DropFile& dropFile) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bbshost/charset.h"
+#include "ansi/charset.h"
 #include "bbshost/caller/drop_file.h"
 #include "bbshost/app/host_options.h"
 #include "host/pex_api.h"
@@ -39,7 +39,7 @@ LorvexUserRecord callerRecord(const HostOptions& options, const std::optional<Dr
 
 // The caller's character set in a door: cp437, as BBS terminals are, unless
 // the options say utf8.
-Charset doorCharset(const HostOptions& options);
+ansi::Charset doorCharset(const HostOptions& options);
 
 // What the host log keeps of the drop file: who, how long, which node, and
 // what was read in a way worth knowing.

@@ -41,9 +41,9 @@ std::string directoryText(const std::filesystem::path& directory) {
   return text;
 }
 
-Charset charsetNamed(const std::string& name, Charset automatic) {
-  if (name == "cp437") return Charset::cp437;
-  if (name == "utf8") return Charset::utf8;
+ansi::Charset charsetNamed(const std::string& name, ansi::Charset automatic) {
+  if (name == "cp437") return ansi::Charset::cp437;
+  if (name == "utf8") return ansi::Charset::utf8;
   return automatic;
 }
 
@@ -197,7 +197,7 @@ int runDoor(const HostRun& run) {
   Endpoint* caller = nullptr;
   transfer::CallerLink* link = nullptr;
   if (run.plan.route == CallerRoute::socket) {
-    const CharsetChoice choice = doorCharset(run.options) == Charset::utf8 ? CharsetChoice::utf8 : CharsetChoice::cp437;
+    const CharsetChoice choice = doorCharset(run.options) == ansi::Charset::utf8 ? CharsetChoice::utf8 : CharsetChoice::cp437;
     socketCaller = std::make_unique<TelnetLink>(FileDescriptor(run.plan.socket), choice, TelnetOrigin::inherited);
     caller = socketCaller.get();
     link = &socketCaller->transferLink();
@@ -211,7 +211,7 @@ int runDoor(const HostRun& run) {
   }
   SessionSetup setup = sessionSetup(run);
   setup.remoteCharset = doorCharset(run.options);
-  setup.localCharset = Charset::utf8;  // until a sysop attaches and says
+  setup.localCharset = ansi::Charset::utf8;  // until a sysop attaches and says
   SessionPorts ports{*sysop, caller, &run.signals, {}, [&] {
                        if (stdioCaller) stdioCaller->restore();
                        std::_Exit(kExitStuck);

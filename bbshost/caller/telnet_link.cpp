@@ -24,7 +24,7 @@ constexpr std::size_t kReadSize = 4096;
 // caller that agreed to it with the BBS before may not answer at all.
 constexpr std::chrono::milliseconds kBinaryWait{3000};
 
-Charset initialCharset(CharsetChoice choice) { return choice == CharsetChoice::cp437 ? Charset::cp437 : Charset::utf8; }
+ansi::Charset initialCharset(CharsetChoice choice) { return choice == CharsetChoice::cp437 ? ansi::Charset::cp437 : ansi::Charset::utf8; }
 
 }  // namespace
 
@@ -217,7 +217,7 @@ void TelnetLink::receiveTerminalType(const char* name) {
   terminalType_ = name != nullptr ? name : "";
   notes_.push_back("caller's terminal type: " + terminalType_);
   if (choice_ != CharsetChoice::automatic) return;
-  const Charset chosen = charsetForTerminalType(terminalType_);
+  const ansi::Charset chosen = charsetForTerminalType(terminalType_);
   if (chosen != charset_) charsetChanged_ = chosen;
   charset_ = chosen;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bbshost/charset.h"
+#include "ansi/charset.h"
 #include "bbshost/terminal/endpoint.h"
 #include "bbshost/local/file_descriptor.h"
 #include "bbshost/local/local_terminal.h"
@@ -46,7 +46,7 @@ class TelnetLink : public Endpoint {
   // Sends the host's options and reads the answers until the terminal type
   // is known, the caller is gone, or the wait is over.
   void negotiate(std::chrono::milliseconds wait);
-  Charset charset() const { return charset_; }
+  ansi::Charset charset() const { return charset_; }
   const std::string& terminalType() const { return terminalType_; }
   std::optional<TerminalSize> windowSize() const { return windowSize_; }
   // What happened on the link that the host log should keep.
@@ -91,7 +91,7 @@ class TelnetLink : public Endpoint {
   FileDescriptor socket_;
   SocketSettings settings_;
   CharsetChoice choice_;
-  Charset charset_;
+  ansi::Charset charset_;
   std::unique_ptr<telnet_t, void (*)(telnet_t*)> telnet_;
   std::unique_ptr<Transfer> transfer_;
   TelnetOptionScan scan_;
@@ -105,7 +105,7 @@ class TelnetLink : public Endpoint {
   bool afterCarriageReturn_ = false;
   bool closed_ = false;
   bool typeAnswered_ = false;
-  std::optional<Charset> charsetChanged_;
+  std::optional<ansi::Charset> charsetChanged_;
   bool resized_ = false;
   std::string terminalType_;
   std::optional<TerminalSize> windowSize_;

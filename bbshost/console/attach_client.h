@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "bbshost/charset.h"
+#include "ansi/charset.h"
 
 namespace lorvex::bbshost::console {
 
@@ -17,7 +17,7 @@ struct AttachTerminal {
   int input = STDIN_FILENO;
   int output = STDOUT_FILENO;
   int messages = STDERR_FILENO;
-  Charset charset = Charset::utf8;
+  ansi::Charset charset = ansi::Charset::utf8;
 };
 
 // Attaches to the host listening at socketPath and relays: keys to the door,

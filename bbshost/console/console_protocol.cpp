@@ -8,15 +8,15 @@ constexpr std::string_view kRefusal = "NO ";
 
 }  // namespace
 
-std::string greetingLine(Charset charset) {
-  return std::string(kGreeting) + (charset == Charset::utf8 ? "utf8" : "cp437") + "\n";
+std::string greetingLine(ansi::Charset charset) {
+  return std::string(kGreeting) + (charset == ansi::Charset::utf8 ? "utf8" : "cp437") + "\n";
 }
 
-std::optional<Charset> parseGreeting(std::string_view line) {
+std::optional<ansi::Charset> parseGreeting(std::string_view line) {
   if (!line.starts_with(kGreeting)) return std::nullopt;
   line.remove_prefix(kGreeting.size());
-  if (line == "utf8") return Charset::utf8;
-  if (line == "cp437") return Charset::cp437;
+  if (line == "utf8") return ansi::Charset::utf8;
+  if (line == "cp437") return ansi::Charset::cp437;
   return std::nullopt;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "bbshost/charset.h"
+#include "ansi/charset.h"
 
 namespace lorvex::bbshost::console {
 
@@ -19,9 +19,9 @@ inline constexpr std::size_t kMaxProtocolLine = 256;
 inline constexpr std::string_view kAcceptLine = "OK\n";
 
 // The client's first line: "LORVEX-CONSOLE 1 utf8\n" or "LORVEX-CONSOLE 1 cp437\n".
-std::string greetingLine(Charset charset);
+std::string greetingLine(ansi::Charset charset);
 // The character set a greeting names (its newline removed); nullopt when it is not a greeting.
-std::optional<Charset> parseGreeting(std::string_view line);
+std::optional<ansi::Charset> parseGreeting(std::string_view line);
 
 // "NO " and the reason, for the client to show.
 std::string refusalLine(std::string_view reason);

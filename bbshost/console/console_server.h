@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "bbshost/charset.h"
+#include "ansi/charset.h"
 #include "bbshost/console/console_socket.h"
 #include "bbshost/console/output_backlog.h"
 #include "bbshost/local/file_descriptor.h"

@@ -116,10 +116,10 @@ bool LocalTerminal::send(std::string_view bytes) {
   return true;
 }
 
-Charset localeCharset() {
+ansi::Charset localeCharset() {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = ::nl_langinfo(CODESET);
-  return codeset != nullptr && std::strstr(codeset, "437") != nullptr ? Charset::cp437 : Charset::utf8;
+  return codeset != nullptr && std::strstr(codeset, "437") != nullptr ? ansi::Charset::cp437 : ansi::Charset::utf8;
 }
 
 }  // namespace lorvex::bbshost

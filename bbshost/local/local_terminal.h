@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "bbshost/charset.h"
+#include "ansi/charset.h"
 #include "bbshost/terminal/endpoint.h"
 
 namespace lorvex::bbshost {
@@ -49,6 +49,6 @@ class LocalTerminal : public Endpoint {
 
 // The local side's character set by the locale: code page 437 when its
 // codeset is 437, UTF-8 otherwise (a C locale mostly sits in a UTF-8 terminal).
-Charset localeCharset();
+ansi::Charset localeCharset();
 
 }  // namespace lorvex::bbshost

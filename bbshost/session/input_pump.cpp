@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "bbshost/extended_keys.h"
+#include "ansi/pc_keys.h"
 
 namespace lorvex::bbshost {
 
@@ -126,7 +126,7 @@ void InputPump::readSide(TerminalSide& side, Origin origin, TimePoint now, std::
     for (const int key : keys) {
       // A caller's extended key has no meaning to the door: it is dropped
       // whole rather than passed on as ESC or letters.
-      if (origin == Origin::caller && isExtendedKey(key)) continue;
+      if (origin == Origin::caller && ansi::isExtendedKey(key)) continue;
       queue_.push_back({origin, key});
     }
   }
@@ -175,7 +175,7 @@ void InputPump::expire(TimePoint now) {
   keys.clear();
   remote_->expireKeys(keys, now);
   for (const int key : keys) {
-    if (!isExtendedKey(key)) queue_.push_back({Origin::caller, key});
+    if (!ansi::isExtendedKey(key)) queue_.push_back({Origin::caller, key});
   }
 }
 

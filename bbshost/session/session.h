@@ -30,8 +30,8 @@ struct SessionSetup {
   std::string sysopName;
   LorvexUserRecord user{};
   std::map<int, std::string> items;  // HostItemText: 11 the BBS name, 12 the host's version
-  Charset localCharset = Charset::utf8;
-  Charset remoteCharset = Charset::utf8;
+  ansi::Charset localCharset = ansi::Charset::utf8;
+  ansi::Charset remoteCharset = ansi::Charset::utf8;
   // Where menu function 32 looks for the files named, and where a relative
   // path given to 33 is; the home directory when empty.
   std::filesystem::path filesDir;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "bbshost/extended_keys.h"
+#include "ansi/pc_keys.h"
 #include "bbshost/session/session.h"
 
 namespace lorvex::bbshost {
@@ -39,7 +39,7 @@ int Session::readKey(bool wait) {
     }
     if (const auto queued = pump_.take()) {
       if (queued->origin == Origin::sysop) sysopNotice_.clear();
-      if (queued->origin == Origin::sysop && isExtendedKey(queued->key)) {
+      if (queued->origin == Origin::sysop && ansi::isExtendedKey(queued->key)) {
         sysopExtendedKey(queued->key);
         continue;
       }
@@ -60,7 +60,7 @@ int Session::readKey(bool wait) {
 // the key itself.
 void Session::sysopExtendedKey(int key) {
   const int handled = hook_ != nullptr ? hook_(hookContext_, key) : 0;
-  if (handled == 0 && key == extendedKey(kScanAltJ)) runShell();
+  if (handled == 0 && key == ansi::extendedKey(ansi::kScanAltJ)) runShell();
 }
 
 // After a hang-up or a signal every wait answers at once, as the sysop
@@ -78,7 +78,7 @@ void Session::endedWait() {
 
 int Session::getKey() {
   const int key = readKey(true);
-  return key == kEnded ? kKeyEscape : key;
+  return key == kEnded ? ansi::kKeyEscape : key;
 }
 
 int Session::pollKey() {
@@ -87,7 +87,7 @@ int Session::pollKey() {
 }
 
 void Session::waitForEnter() {
-  for (int key = readKey(true); key != kEnded && key != kKeyEnter; key = readKey(true)) {
+  for (int key = readKey(true); key != kEnded && key != ansi::kKeyEnter; key = readKey(true)) {
   }
 }
 
@@ -96,7 +96,7 @@ int Session::waitForKeys(const char* keys) {
   for (;;) {
     const int key = readKey(true);
     if (key == kEnded) {
-      if (list.empty() || list.find(static_cast<char>(kKeyEscape)) != std::string_view::npos) return kKeyEscape;
+      if (list.empty() || list.find(static_cast<char>(ansi::kKeyEscape)) != std::string_view::npos) return ansi::kKeyEscape;
       return static_cast<unsigned char>(list.front());
     }
     const char typed = static_cast<char>(key);
@@ -112,8 +112,8 @@ void Session::inputLine(char* buffer, int maxLength, int mode) {
   const auto capacity = static_cast<std::size_t>(std::max(maxLength, 0));
   std::string line;
   int key = readKey(true);
-  for (; key != kEnded && key != kKeyEnter; key = readKey(true)) {
-    if (key == kKeyBackspace) {
+  for (; key != kEnded && key != ansi::kKeyEnter; key = readKey(true)) {
+    if (key == ansi::kKeyBackspace) {
       if (line.empty()) continue;
       line.pop_back();
       print("\b \b");
@@ -135,9 +135,9 @@ bool Session::askYesNo(bool defaultYes) {
     bool yes = false;
     if (key == 'Y' || key == 'y') {
       yes = true;
-    } else if (key == kKeyEnter) {
+    } else if (key == ansi::kKeyEnter) {
       yes = defaultYes;
-    } else if (key != 'N' && key != 'n' && key != kKeyEscape) {
+    } else if (key != 'N' && key != 'n' && key != ansi::kKeyEscape) {
       continue;
     }
     print(yes ? "Yes" : "No");
@@ -152,7 +152,7 @@ bool Session::listLine() {
   if (listedLines_ % kListPageLength != 0) return true;
   print(kMorePrompt);
   const int key = readKey(true);
-  if (key == kEnded || key == 'n' || key == 'N' || key == kKeyEscape || key == 's' || key == 'S') return false;
+  if (key == kEnded || key == 'n' || key == 'N' || key == ansi::kKeyEscape || key == 's' || key == 'S') return false;
   output([](ansi::CellGrid& grid) {
     grid.carriageReturn();
     grid.clearToEndOfLine();

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "bbshost/extended_keys.h"
+#include "ansi/pc_keys.h"
 #include "bbshost/session/path_case.h"
 #include "bbshost/session/session.h"
 #include "bbshost/transfer/run_transfer.h"
@@ -158,12 +158,12 @@ std::optional<std::string> Session::sysopLine(TransferScreen& screen, std::size_
   for (;;) {
     screen.show();
     const auto key = nextSysopKey();
-    if (!key || key->key == kKeyEscape) return std::nullopt;
-    if (key->key == kKeyEnter) return line;
-    if (key->key == kKeyBackspace && !line.empty()) {
+    if (!key || key->key == ansi::kKeyEscape) return std::nullopt;
+    if (key->key == ansi::kKeyEnter) return line;
+    if (key->key == ansi::kKeyBackspace && !line.empty()) {
       line.pop_back();
       screen.rubOut();
-    } else if (!isExtendedKey(key->key) && key->key >= 32 && line.size() < maxLength) {
+    } else if (!ansi::isExtendedKey(key->key) && key->key >= 32 && line.size() < maxLength) {
       line.push_back(static_cast<char>(key->key));
       screen.type(static_cast<std::uint8_t>(key->key));
     }

@@ -24,7 +24,7 @@ int lastUsedRow(const ansi::CellGrid& screen) {
 
 }  // namespace
 
-TerminalSide::TerminalSide(Endpoint& endpoint, Charset charset)
+TerminalSide::TerminalSide(Endpoint& endpoint, ansi::Charset charset)
     : endpoint_(endpoint), encoder_(charset), decoder_(charset) {
   encoder_.setTerminalColumns(endpoint_.terminalColumns());
 }
@@ -63,7 +63,7 @@ void TerminalSide::repaint() {
   dirty_ = true;
 }
 
-void TerminalSide::setCharset(Charset charset) {
+void TerminalSide::setCharset(ansi::Charset charset) {
   encoder_.setCharset(charset);
   decoder_.setCharset(charset);
   dirty_ = true;

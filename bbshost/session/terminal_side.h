@@ -9,7 +9,7 @@
 
 #include "ansi/cell_grid.h"
 #include "bbshost/terminal/endpoint.h"
-#include "bbshost/key_decoder.h"
+#include "ansi/key_decoder.h"
 #include "bbshost/terminal/screen_encoder.h"
 
 namespace lorvex::bbshost {
@@ -18,7 +18,7 @@ class TerminalSide {
  public:
   using Clock = std::chrono::steady_clock;
 
-  TerminalSide(Endpoint& endpoint, Charset charset);
+  TerminalSide(Endpoint& endpoint, ansi::Charset charset);
 
   // The screen as the door painted it for this side.
   const ansi::CellGrid& screen() const { return screen_; }
@@ -36,8 +36,8 @@ class TerminalSide {
   void leave();
   // The terminal is to be painted afresh at the next flush.
   void repaint();
-  void setCharset(Charset charset);
-  Charset charset() const { return encoder_.charset(); }
+  void setCharset(ansi::Charset charset);
+  ansi::Charset charset() const { return encoder_.charset(); }
 
   // The other end is gone: nothing is sent or read any more.
   bool gone() const { return gone_; }
@@ -60,7 +60,7 @@ class TerminalSide {
   Endpoint& endpoint_;
   ansi::CellGrid screen_;
   ScreenEncoder encoder_;
-  KeyDecoder decoder_;
+  ansi::KeyDecoder decoder_;
   int bells_ = 0;
   bool dirty_ = true;
   bool gone_ = false;

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "bbshost/extended_keys.h"
+#include "ansi/pc_keys.h"
 
 namespace lorvex::bbshost {
 namespace {
@@ -145,7 +145,7 @@ bool TransferScreen::cancelRequested() {
   std::vector<int> keys;
   pump_.pollSysop(keys);
   for (const int key : keys) {
-    if (key == kKeyEscape || key == kKeyCtrlX) return true;
+    if (key == ansi::kKeyEscape || key == kKeyCtrlX) return true;
   }
   return pump_.ending() != Ending::none;
 }

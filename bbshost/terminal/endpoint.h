@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "bbshost/charset.h"
+#include "ansi/charset.h"
 
 namespace lorvex::bbshost {
 
@@ -13,7 +13,7 @@ namespace lorvex::bbshost {
 struct EndpointInput {
   std::string bytes;                // typed bytes, protocol already undone
   bool closed = false;              // the other end is gone
-  std::optional<Charset> charset;   // the terminal turned out to want this character set
+  std::optional<ansi::Charset> charset;   // the terminal turned out to want this character set
   bool repaint = false;             // the terminal's screen is to be painted afresh (resized)
 };
 

@@ -37,23 +37,23 @@ const std::string& utf8Glyph(std::uint8_t glyph) {
 
 }  // namespace
 
-std::uint8_t shownGlyph(std::uint8_t glyph, Charset charset) {
-  if (charset == Charset::utf8) return glyph;
+std::uint8_t shownGlyph(std::uint8_t glyph, ansi::Charset charset) {
+  if (charset == ansi::Charset::utf8) return glyph;
   if (glyph < kControlStandIns.size()) return kControlStandIns[glyph];
   if (glyph == 0x7F) return kDeleteStandIn;
   return glyph;
 }
 
-void appendGlyph(std::string& out, std::uint8_t glyph, Charset charset) {
-  if (charset == Charset::utf8) {
+void appendGlyph(std::string& out, std::uint8_t glyph, ansi::Charset charset) {
+  if (charset == ansi::Charset::utf8) {
     out += utf8Glyph(glyph);
     return;
   }
   out.push_back(static_cast<char>(shownGlyph(glyph, charset)));
 }
 
-std::size_t glyphLength(std::uint8_t glyph, Charset charset) {
-  return charset == Charset::utf8 ? utf8Glyph(glyph).size() : 1;
+std::size_t glyphLength(std::uint8_t glyph, ansi::Charset charset) {
+  return charset == ansi::Charset::utf8 ? utf8Glyph(glyph).size() : 1;
 }
 
 }  // namespace lorvex::bbshost

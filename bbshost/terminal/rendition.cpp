@@ -20,16 +20,16 @@ int background(std::uint8_t attribute) { return (attribute & kBackgroundBits) >>
 bool bright(std::uint8_t attribute) { return (attribute & kBright) != 0; }
 bool blinking(std::uint8_t attribute) { return (attribute & kBlink) != 0; }
 
-int foregroundCode(std::uint8_t attribute, Charset charset) {
-  const int base = charset == Charset::utf8 && bright(attribute) ? 90 : 30;
+int foregroundCode(std::uint8_t attribute, ansi::Charset charset) {
+  const int base = charset == ansi::Charset::utf8 && bright(attribute) ? 90 : 30;
   return base + ansiColour(foreground(attribute));
 }
 
 // The parameters that take `from` to `to`, or nothing when they cannot
 // without a reset.
-std::optional<std::vector<int>> changes(std::uint8_t from, std::uint8_t to, Charset charset) {
+std::optional<std::vector<int>> changes(std::uint8_t from, std::uint8_t to, ansi::Charset charset) {
   std::vector<int> codes;
-  const bool cp437 = charset == Charset::cp437;
+  const bool cp437 = charset == ansi::Charset::cp437;
   if (cp437 && ((bright(from) && !bright(to)) || (blinking(from) && !blinking(to)))) return std::nullopt;
   if (cp437 && bright(to) && !bright(from)) codes.push_back(1);
   if (!cp437 && blinking(from) && !blinking(to)) codes.push_back(25);
@@ -52,7 +52,7 @@ std::string sequence(const std::vector<int>& codes) {
 }
 
 // The shortest way from `shown` to exactly `wanted`.
-std::string shortestTo(std::optional<std::uint8_t> shown, std::uint8_t wanted, Charset charset) {
+std::string shortestTo(std::optional<std::uint8_t> shown, std::uint8_t wanted, ansi::Charset charset) {
   // From the default every change is an addition, so there always is a way.
   std::vector<int> reset = {0};
   const auto fromDefault = changes(kDefault, wanted, charset);
@@ -70,7 +70,7 @@ std::string shortestTo(std::optional<std::uint8_t> shown, std::uint8_t wanted, C
 }  // namespace
 
 std::uint8_t appendRendition(std::string& out, std::optional<std::uint8_t> shown, std::uint8_t wanted,
-                             bool blank, Charset charset) {
+                             bool blank, ansi::Charset charset) {
   std::vector<std::uint8_t> targets = {wanted};
   if (blank) {
     const auto withBackground = [&](std::uint8_t attribute) {

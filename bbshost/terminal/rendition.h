@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "bbshost/charset.h"
+#include "ansi/charset.h"
 
 namespace lorvex::bbshost {
 
@@ -18,6 +18,6 @@ namespace lorvex::bbshost {
 // 30-37 and 40-47: a bright foreground is bold, and turning bold or blink off
 // takes a reset. A utf8 terminal gets bright colours as 90-97 and 22/25.
 std::uint8_t appendRendition(std::string& out, std::optional<std::uint8_t> shown, std::uint8_t wanted,
-                             bool blank, Charset charset);
+                             bool blank, ansi::Charset charset);
 
 }  // namespace lorvex::bbshost

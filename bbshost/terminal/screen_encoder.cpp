@@ -33,7 +33,7 @@ const Cell* rowOf(const CellGrid& grid, int row) { return &cellOf(grid, 1, row);
 // Paints cells into a terminal state and the bytes that do it.
 class Painter {
  public:
-  Painter(State& state, const CellGrid& target, Charset charset, bool eightyColumns, std::string& out)
+  Painter(State& state, const CellGrid& target, ansi::Charset charset, bool eightyColumns, std::string& out)
       : state_(state), target_(target), charset_(charset), eightyColumns_(eightyColumns), out_(out) {}
 
   void clearScreen(int background) {
@@ -169,7 +169,7 @@ class Painter {
 
   State& state_;
   const CellGrid& target_;
-  Charset charset_;
+  ansi::Charset charset_;
   bool eightyColumns_;
   std::string& out_;
 };
@@ -200,7 +200,7 @@ int commonBackground(const CellGrid& target) {
   return static_cast<int>(best);
 }
 
-std::string paint(State& state, const CellGrid& target, Charset charset, bool eightyColumns, bool clearFirst) {
+std::string paint(State& state, const CellGrid& target, ansi::Charset charset, bool eightyColumns, bool clearFirst) {
   std::string out;
   Painter painter(state, target, charset, eightyColumns, out);
   if (clearFirst) painter.clearScreen(commonBackground(target));
@@ -211,11 +211,11 @@ std::string paint(State& state, const CellGrid& target, Charset charset, bool ei
 
 }  // namespace
 
-ScreenEncoder::ScreenEncoder(Charset charset) : charset_(charset) {}
+ScreenEncoder::ScreenEncoder(ansi::Charset charset) : charset_(charset) {}
 
 void ScreenEncoder::forget() { state_ = TerminalState{}; }
 
-void ScreenEncoder::setCharset(Charset charset) {
+void ScreenEncoder::setCharset(ansi::Charset charset) {
   charset_ = charset;
   forget();
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ansi/cell_grid.h"
-#include "bbshost/charset.h"
+#include "ansi/charset.h"
 #include "bbshost/terminal/cursor_move.h"
 
 namespace lorvex::bbshost {
@@ -17,11 +17,11 @@ namespace lorvex::bbshost {
 // stay apart, and a redraw is one string.
 class ScreenEncoder {
  public:
-  explicit ScreenEncoder(Charset charset);
+  explicit ScreenEncoder(ansi::Charset charset);
 
-  Charset charset() const { return charset_; }
+  ansi::Charset charset() const { return charset_; }
   // A new character set: the terminal is painted afresh.
-  void setCharset(Charset charset);
+  void setCharset(ansi::Charset charset);
   // What the terminal shows is no longer known (a shell ran on it, it was
   // resized): the next update clears it and paints everything.
   void forget();
@@ -44,7 +44,7 @@ class ScreenEncoder {
   };
 
  private:
-  Charset charset_;
+  ansi::Charset charset_;
   bool eightyColumns_ = false;
   TerminalState state_;
 };

@@ -13,14 +13,14 @@ constexpr std::string_view kCp437Terminals[] = {"ansi", "pcansi", "syncterm", "c
 
 }  // namespace
 
-Charset charsetForTerminalType(std::string_view terminalType) {
+ansi::Charset charsetForTerminalType(std::string_view terminalType) {
   std::string lower(terminalType);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (const std::string_view name : kCp437Terminals) {
-    if (lower.starts_with(name)) return Charset::cp437;
+    if (lower.starts_with(name)) return ansi::Charset::cp437;
   }
-  return Charset::utf8;
+  return ansi::Charset::utf8;
 }
 
 }  // namespace lorvex::bbshost

@@ -3,12 +3,12 @@
 
 #include <string_view>
 
-#include "bbshost/charset.h"
+#include "ansi/charset.h"
 
 namespace lorvex::bbshost {
 
 // BBS clients ("ANSI", "SyncTERM", "NetRunner", ...) take code page 437;
 // everything else (xterm, screen, tmux, linux, vt100, ...) gets UTF-8.
-Charset charsetForTerminalType(std::string_view terminalType);
+ansi::Charset charsetForTerminalType(std::string_view terminalType);
 
 }  // namespace lorvex::bbshost

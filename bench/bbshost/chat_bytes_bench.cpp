@@ -56,7 +56,7 @@ void copyDemoHome(const std::filesystem::path& home) {
   }
 }
 
-void report(const char* name, Charset callerCharset) {
+void report(const char* name, ansi::Charset callerCharset) {
   std::string pattern = (std::filesystem::temp_directory_path() / "bbshost-bench-XXXXXX").string();
   const std::filesystem::path home = ::mkdtemp(pattern.data());
   copyDemoHome(home);
@@ -124,7 +124,7 @@ void report(const char* name, Charset callerCharset) {
 
 int main() {
   using lorvex::bbshost::Charset;
-  lorvex::bbshost::bench::report("scripted chat, caller on UTF-8", Charset::utf8);
-  lorvex::bbshost::bench::report("scripted chat, caller on code page 437", Charset::cp437);
+  lorvex::bbshost::bench::report("scripted chat, caller on UTF-8", ansi::Charset::utf8);
+  lorvex::bbshost::bench::report("scripted chat, caller on code page 437", ansi::Charset::cp437);
   return 0;
 }

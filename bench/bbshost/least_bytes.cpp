@@ -7,7 +7,7 @@
 
 namespace lorvex::bbshost::bench {
 
-std::size_t leastBytes(const ansi::CellGrid& before, const ansi::CellGrid& after, Charset charset,
+std::size_t leastBytes(const ansi::CellGrid& before, const ansi::CellGrid& after, ansi::Charset charset,
                        std::optional<std::uint8_t>& pen) {
   constexpr std::size_t kShortestSgr = 4;
   constexpr std::size_t kEraseLength = 3;

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "ansi/cell_grid.h"
-#include "bbshost/charset.h"
+#include "ansi/charset.h"
 
 namespace lorvex::bbshost::bench {
 
@@ -16,7 +16,7 @@ namespace lorvex::bbshost::bench {
 // glyph to the next (the shortest SGR), pen being the attribute of the last
 // glyph painted before; 1 for every jump of the cursor (the shortest move),
 // also to where the cursor ends.
-std::size_t leastBytes(const ansi::CellGrid& before, const ansi::CellGrid& after, Charset charset,
+std::size_t leastBytes(const ansi::CellGrid& before, const ansi::CellGrid& after, ansi::Charset charset,
                        std::optional<std::uint8_t>& pen);
 
 }  // namespace lorvex::bbshost::bench

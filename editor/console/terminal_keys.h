@@ -1,7 +1,7 @@
 // The key source of a real terminal: reads its file descriptor and decodes.
 #pragma once
 
-#include "editor/console/key_decoder.h"
+#include "editor/console/dos_keys.h"
 #include "editor/console/key_source.h"
 
 namespace lorvex::editor {
@@ -21,7 +21,7 @@ class TerminalKeys : public KeySource {
   bool readMore(int timeoutMs);
 
   int fd_;
-  KeyDecoder decoder_;
+  DosKeys decoder_;
   bool ended_ = false;
 };
 

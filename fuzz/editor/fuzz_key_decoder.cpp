@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "editor/console/key_decoder.h"
+#include "editor/console/dos_keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  lorvex::editor::KeyDecoder decoder;
+  lorvex::editor::DosKeys decoder;
   // Byte 0xFF in the input stands for a pause of the escape delay.
   std::string_view input(reinterpret_cast<const char*>(data), size);
   while (!input.empty()) {

@@ -47,7 +47,7 @@ TEST(CursorMove, EveryMoveLandsOnItsTarget) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> column(1, 80);
   std::uniform_int_distribution<int> row(1, 25);
-  testing::VtermScreen screen(Charset::utf8);
+  testing::VtermScreen screen(ansi::Charset::utf8);
   std::optional<Position> at;
   for (int i = 0; i < 5000; ++i) {
     const Position to{column(random), row(random)};

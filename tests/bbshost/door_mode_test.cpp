@@ -43,7 +43,7 @@ class SocketCaller {
 
  private:
   int fd_;
-  VtermScreen screen_{Charset::cp437};
+  VtermScreen screen_{ansi::Charset::cp437};
   std::string wire_;
 };
 

@@ -57,7 +57,7 @@ class HostProcess {
   int slave_ = -1;
   std::optional<int> status_;
   std::string output_;
-  VtermScreen screen_{Charset::utf8};
+  VtermScreen screen_{ansi::Charset::utf8};
 };
 
 // True when the mode reads keys one at a time without echo.

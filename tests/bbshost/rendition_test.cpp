@@ -14,7 +14,7 @@ struct RenditionCase {
   std::optional<std::uint8_t> shown;
   std::uint8_t wanted;
   bool blank;
-  Charset charset;
+  ansi::Charset charset;
   const char* bytes;
 };
 
@@ -30,23 +30,23 @@ TEST_P(RenditionTable, SendsTheShortestSequence) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenditionTable,
     ::testing::Values(
-        RenditionCase{"UnknownGreyIsAReset", std::nullopt, 0x07, false, Charset::cp437, "\x1b[0m"},
-        RenditionCase{"SameAttributeSendsNothing", 0x1E, 0x1E, false, Charset::cp437, ""},
-        RenditionCase{"BrightIsBoldOnCp437", 0x07, 0x0F, false, Charset::cp437, "\x1b[1m"},
-        RenditionCase{"BrightIsNinetiesOnUtf8", 0x07, 0x0F, false, Charset::utf8, "\x1b[97m"},
-        RenditionCase{"BoldOffTakesAResetOnCp437", 0x0F, 0x07, false, Charset::cp437, "\x1b[0m"},
-        RenditionCase{"YellowOnBlueFromGrey", 0x07, 0x1E, false, Charset::cp437, "\x1b[1;33;44m"},
-        RenditionCase{"OnlyTheForegroundChanges", 0x1E, 0x1A, false, Charset::cp437, "\x1b[32m"},
-        RenditionCase{"BlinkIsFive", 0x07, 0x87, false, Charset::cp437, "\x1b[5m"},
-        RenditionCase{"BlinkOffOnUtf8", 0x8F, 0x0F, false, Charset::utf8, "\x1b[25m"},
-        RenditionCase{"PcRedIsAnsiRed", 0x07, 0x04, false, Charset::utf8, "\x1b[31m"},
-        RenditionCase{"ABlankKeepsTheForeground", 0x0E, 0x47, true, Charset::cp437, "\x1b[41m"},
-        RenditionCase{"ABlankOnTheSameBackgroundSendsNothing", 0x0E, 0x07, true, Charset::cp437, ""}),
+        RenditionCase{"UnknownGreyIsAReset", std::nullopt, 0x07, false, ansi::Charset::cp437, "\x1b[0m"},
+        RenditionCase{"SameAttributeSendsNothing", 0x1E, 0x1E, false, ansi::Charset::cp437, ""},
+        RenditionCase{"BrightIsBoldOnCp437", 0x07, 0x0F, false, ansi::Charset::cp437, "\x1b[1m"},
+        RenditionCase{"BrightIsNinetiesOnUtf8", 0x07, 0x0F, false, ansi::Charset::utf8, "\x1b[97m"},
+        RenditionCase{"BoldOffTakesAResetOnCp437", 0x0F, 0x07, false, ansi::Charset::cp437, "\x1b[0m"},
+        RenditionCase{"YellowOnBlueFromGrey", 0x07, 0x1E, false, ansi::Charset::cp437, "\x1b[1;33;44m"},
+        RenditionCase{"OnlyTheForegroundChanges", 0x1E, 0x1A, false, ansi::Charset::cp437, "\x1b[32m"},
+        RenditionCase{"BlinkIsFive", 0x07, 0x87, false, ansi::Charset::cp437, "\x1b[5m"},
+        RenditionCase{"BlinkOffOnUtf8", 0x8F, 0x0F, false, ansi::Charset::utf8, "\x1b[25m"},
+        RenditionCase{"PcRedIsAnsiRed", 0x07, 0x04, false, ansi::Charset::utf8, "\x1b[31m"},
+        RenditionCase{"ABlankKeepsTheForeground", 0x0E, 0x47, true, ansi::Charset::cp437, "\x1b[41m"},
+        RenditionCase{"ABlankOnTheSameBackgroundSendsNothing", 0x0E, 0x07, true, ansi::Charset::cp437, ""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Every pair of attributes, through libvterm: the colours arrive.
 TEST(Rendition, EveryAttributeArrivesFromEveryOther) {
-  for (const Charset charset : {Charset::cp437, Charset::utf8}) {
+  for (const ansi::Charset charset : {ansi::Charset::cp437, ansi::Charset::utf8}) {
     for (int from = 0; from < 256; from += 7) {
       for (int to = 0; to < 256; ++to) {
         testing::VtermScreen screen(charset);

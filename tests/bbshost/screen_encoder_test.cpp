@@ -41,7 +41,7 @@ class GridScrambler {
 };
 
 struct OracleCase {
-  Charset charset;
+  ansi::Charset charset;
   std::optional<int> knownColumns;  // what the encoder is told
   int columns;                      // how wide the terminal is
 };
@@ -51,7 +51,7 @@ class ScreenEncoderOracle : public ::testing::TestWithParam<OracleCase> {};
 // Whatever the grid goes through, the terminal ends up showing it, also one
 // wider than the screen (a sysop's terminal) when its width is not known.
 TEST_P(ScreenEncoderOracle, TheTerminalShowsTheGrid) {
-  const Charset charset = GetParam().charset;
+  const ansi::Charset charset = GetParam().charset;
   for (unsigned seed = 1; seed <= 12; ++seed) {
     GridScrambler scrambler(seed);
     ScreenEncoder encoder(charset);
@@ -69,17 +69,17 @@ TEST_P(ScreenEncoderOracle, TheTerminalShowsTheGrid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ScreenEncoderOracle,
-                         ::testing::Values(OracleCase{Charset::cp437, 80, 80}, OracleCase{Charset::utf8, 80, 80},
-                                           OracleCase{Charset::cp437, std::nullopt, 80},
-                                           OracleCase{Charset::utf8, std::nullopt, 132}),
+                         ::testing::Values(OracleCase{ansi::Charset::cp437, 80, 80}, OracleCase{ansi::Charset::utf8, 80, 80},
+                                           OracleCase{ansi::Charset::cp437, std::nullopt, 80},
+                                           OracleCase{ansi::Charset::utf8, std::nullopt, 132}),
                          [](const auto& testCase) {
                            const OracleCase& param = testCase.param;
-                           return std::string(param.charset == Charset::cp437 ? "Cp437" : "Utf8") +
+                           return std::string(param.charset == ansi::Charset::cp437 ? "Cp437" : "Utf8") +
                                   (param.knownColumns ? "Known" : "Unknown") + std::to_string(param.columns);
                          });
 
 TEST(ScreenEncoder, AKeystrokeIsItsGlyphAlone) {
-  ScreenEncoder encoder(Charset::cp437);
+  ScreenEncoder encoder(ansi::Charset::cp437);
   CellGrid grid;
   grid.moveTo(10, 5);
   encoder.update(grid);
@@ -88,7 +88,7 @@ TEST(ScreenEncoder, AKeystrokeIsItsGlyphAlone) {
 }
 
 TEST(ScreenEncoder, NothingChangedSendsNothing) {
-  ScreenEncoder encoder(Charset::utf8);
+  ScreenEncoder encoder(ansi::Charset::utf8);
   CellGrid grid;
   grid.put('x');
   encoder.update(grid);
@@ -96,12 +96,12 @@ TEST(ScreenEncoder, NothingChangedSendsNothing) {
 }
 
 TEST(ScreenEncoder, AFreshTerminalIsClearedFirst) {
-  ScreenEncoder encoder(Charset::cp437);
+  ScreenEncoder encoder(ansi::Charset::cp437);
   EXPECT_EQ(encoder.update(CellGrid{}), "\x1b[0m\x1b[2J\x1b[H");
 }
 
 TEST(ScreenEncoder, Utf8GlyphsAreUnicode) {
-  ScreenEncoder encoder(Charset::utf8);
+  ScreenEncoder encoder(ansi::Charset::utf8);
   CellGrid grid;
   encoder.update(grid);
   grid.put(0xC9);  // ╔
@@ -110,7 +110,7 @@ TEST(ScreenEncoder, Utf8GlyphsAreUnicode) {
 
 // Control glyphs reach a cp437 terminal as look-alikes, never as controls.
 TEST(ScreenEncoder, NoControlByteReachesACp437Terminal) {
-  ScreenEncoder encoder(Charset::cp437);
+  ScreenEncoder encoder(ansi::Charset::cp437);
   CellGrid grid;
   for (int glyph = 0; glyph < 256; ++glyph) grid.put(static_cast<std::uint8_t>(glyph));
   const std::string bytes = encoder.update(grid);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bbshost/extended_keys.h"
+#include "ansi/pc_keys.h"
 #include "bbshost/session/session.h"
 #include "host/pex_startup.h"
 #include "tests/bbshost/recording_endpoint.h"
@@ -68,7 +68,7 @@ TEST_F(SessionOperations, SysopExtendedKeysGoToTheHookAndNeverToTheDoor) {
   run([&](Host& host) {
     host.HostInstallKeyHook(LORVEX_HOOK_SYSOP_KEYS, [&](int key) {
       hooked.push_back(key);
-      return key == extendedKey(kScanAltJ) ? 1 : 0;
+      return key == ansi::extendedKey(ansi::kScanAltJ) ? 1 : 0;
     });
     EXPECT_EQ(host.HostGetKey(), 'x');
   });

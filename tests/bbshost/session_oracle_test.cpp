@@ -77,7 +77,7 @@ struct Sides {
   const ansi::CellGrid& caller;
 };
 
-class SessionOracle : public ::testing::TestWithParam<Charset> {
+class SessionOracle : public ::testing::TestWithParam<ansi::Charset> {
  protected:
   SessionOracle() {
     std::string pattern = (std::filesystem::temp_directory_path() / "bbshost-oracle-XXXXXX").string();
@@ -89,7 +89,7 @@ class SessionOracle : public ::testing::TestWithParam<Charset> {
 };
 
 TEST_P(SessionOracle, BothTerminalsShowWhatTheVirtualHostShows) {
-  const Charset charset = GetParam();
+  const ansi::Charset charset = GetParam();
   for (unsigned seed = 1; seed <= 10; ++seed) {
     const auto art = directory_ / "ART.ANS";
     VirtualHost reference;
@@ -103,7 +103,7 @@ TEST_P(SessionOracle, BothTerminalsShowWhatTheVirtualHostShows) {
     SessionSetup setup;
     setup.logDir = directory_.string() + "/";
     setup.localCharset = charset;
-    setup.remoteCharset = charset == Charset::utf8 ? Charset::cp437 : Charset::utf8;
+    setup.remoteCharset = charset == ansi::Charset::utf8 ? ansi::Charset::cp437 : ansi::Charset::utf8;
     Session session(setup, SessionPorts{local, &remote, nullptr, {}, {}});
     runPex(&session.api(), 0, nullptr, [&](Host& host, const std::vector<std::string>&) {
       Scrambler(seed, art).run(host);
@@ -125,8 +125,8 @@ TEST_P(SessionOracle, BothTerminalsShowWhatTheVirtualHostShows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Charsets, SessionOracle, ::testing::Values(Charset::cp437, Charset::utf8),
-                         [](const auto& testCase) { return testCase.param == Charset::cp437 ? "SysopCp437" : "SysopUtf8"; });
+INSTANTIATE_TEST_SUITE_P(Charsets, SessionOracle, ::testing::Values(ansi::Charset::cp437, ansi::Charset::utf8),
+                         [](const auto& testCase) { return testCase.param == ansi::Charset::cp437 ? "SysopCp437" : "SysopUtf8"; });
 
 // Output waits for the next wait, and then each side gets one write.
 TEST(Session, AWaitSendsEachSideOneWrite) {

@@ -72,10 +72,10 @@ TEST(SlowCaller, GetsTheCurrentScreenOnceItCatchesUp) {
   const std::filesystem::path directory = ::mkdtemp(pattern.data());
   SessionSetup setup;
   setup.homeDir = setup.logDir = directory.string() + "/";
-  setup.remoteCharset = Charset::cp437;
+  setup.remoteCharset = ansi::Charset::cp437;
   testing::RecordingEndpoint sysop;
   Session session(setup, SessionPorts{sysop, &link, nullptr, {}, {}});
-  testing::VtermScreen callerScreen(Charset::cp437);
+  testing::VtermScreen callerScreen(ansi::Charset::cp437);
   std::size_t mostHeld = 0;
   runPex(&session.api(), 0, nullptr, [&](Host& host, const std::vector<std::string>&) {
     // Enough full screens to pass the cap; the sysop's screen stays out of it.
@@ -88,7 +88,7 @@ TEST(SlowCaller, GetsTheCurrentScreenOnceItCatchesUp) {
       mostHeld = std::max(mostHeld, link.heldBytes());
     }
     for (int round = 0; round < 100'000 && (link.heldBytes() != 0 || !testing::describeDifferences(
-                                                callerScreen, session.remote()->screen(), Charset::cp437).empty());
+                                                callerScreen, session.remote()->screen(), ansi::Charset::cp437).empty());
          ++round) {
       callerScreen.feed(pair.drain());
       host.HostPollKey();
@@ -97,7 +97,7 @@ TEST(SlowCaller, GetsTheCurrentScreenOnceItCatchesUp) {
   });
   EXPECT_LE(mostHeld, kHeldOutputCap);
   EXPECT_GT(link.droppedBytes(), 0U);
-  EXPECT_EQ(testing::describeDifferences(callerScreen, session.remote()->screen(), Charset::cp437), "");
+  EXPECT_EQ(testing::describeDifferences(callerScreen, session.remote()->screen(), ansi::Charset::cp437), "");
   std::filesystem::remove_all(directory);
 }
 

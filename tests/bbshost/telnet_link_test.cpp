@@ -49,7 +49,7 @@ TEST_F(TelnetLinkTest, NegotiatesCharacterModeAndReadsTypeAndSize) {
     EXPECT_NE(sent.find(command), std::string::npos) << "missing " << int{static_cast<unsigned char>(command[2])};
   }
   EXPECT_EQ(link_->terminalType(), "SyncTERM");
-  EXPECT_EQ(link_->charset(), Charset::cp437);
+  EXPECT_EQ(link_->charset(), ansi::Charset::cp437);
   ASSERT_TRUE(link_->windowSize());
   EXPECT_EQ(link_->windowSize()->columns, 132);
   EXPECT_EQ(link_->windowSize()->rows, 43);
@@ -156,7 +156,7 @@ TEST_F(TelnetLinkTest, AHangUpIsAClosedRead) {
 
 struct TypeCase {
   const char* type;
-  Charset charset;
+  ansi::Charset charset;
 };
 
 class TerminalTypes : public ::testing::TestWithParam<TypeCase> {};
@@ -164,10 +164,10 @@ class TerminalTypes : public ::testing::TestWithParam<TypeCase> {};
 TEST_P(TerminalTypes, ChooseTheCharset) { EXPECT_EQ(charsetForTerminalType(GetParam().type), GetParam().charset); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TerminalTypes,
-                         ::testing::Values(TypeCase{"ANSI", Charset::cp437}, TypeCase{"ansi-bbs", Charset::cp437},
-                                           TypeCase{"SyncTERM", Charset::cp437}, TypeCase{"NetRunner", Charset::cp437},
-                                           TypeCase{"XTERM-256COLOR", Charset::utf8}, TypeCase{"TMUX", Charset::utf8},
-                                           TypeCase{"LINUX", Charset::utf8}, TypeCase{"", Charset::utf8}));
+                         ::testing::Values(TypeCase{"ANSI", ansi::Charset::cp437}, TypeCase{"ansi-bbs", ansi::Charset::cp437},
+                                           TypeCase{"SyncTERM", ansi::Charset::cp437}, TypeCase{"NetRunner", ansi::Charset::cp437},
+                                           TypeCase{"XTERM-256COLOR", ansi::Charset::utf8}, TypeCase{"TMUX", ansi::Charset::utf8},
+                                           TypeCase{"LINUX", ansi::Charset::utf8}, TypeCase{"", ansi::Charset::utf8}));
 
 struct AddressCase {
   const char* text;

@@ -20,7 +20,7 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
 class TelnetSession : public HostFixture {
  protected:
   // The host waiting on a free port, and a caller connected and greeted.
-  TelnetTestClient& connect(const std::string& terminalType = "XTERM", Charset charset = Charset::utf8,
+  TelnetTestClient& connect(const std::string& terminalType = "XTERM", ansi::Charset charset = ansi::Charset::utf8,
                         const std::vector<std::string>& options = {}) {
     std::vector<std::string> all = {"--listen", "127.0.0.1:0"};
     all.insert(all.end(), options.begin(), options.end());
@@ -88,7 +88,7 @@ TEST_F(TelnetSession, CrNulAndCrLfAreOneEnterAlsoSplit) {
 }
 
 TEST_F(TelnetSession, IacIsUndoneComingInAndDoubledGoingOut) {
-  TelnetTestClient& client = connect("ANSI", Charset::cp437);
+  TelnetTestClient& client = connect("ANSI", ansi::Charset::cp437);
   client.type("\xff\xff");
   EXPECT_TRUE(client.waitFor([&](const VtermScreen&) { return client.wire().find("\xff\xff") != std::string::npos; }));
   host_->sysopTypes("\x1b");
@@ -125,7 +125,7 @@ TEST_F(TelnetSession, TheDoorShutsDownNormallyWhenTheCallerHangsUp) {
     if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home_ / entry.path().filename());
   }
   HostProcess& host = start({"--listen", "127.0.0.1:0", "--logs", home_.string()}, "lorvex");
-  TelnetTestClient client(host.port(), "XTERM", Charset::utf8);
+  TelnetTestClient client(host.port(), "XTERM", ansi::Charset::utf8);
   ASSERT_TRUE(client.shows("[Guest Caller]"));
   client.type("hello sysop\r");
   EXPECT_TRUE(host.localShows("hello sysop"));

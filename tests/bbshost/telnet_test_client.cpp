@@ -17,7 +17,7 @@ std::string bytes(std::initializer_list<unsigned char> list) { return std::strin
 
 }  // namespace
 
-TelnetTestClient::TelnetTestClient(int port, std::string terminalType, Charset charset)
+TelnetTestClient::TelnetTestClient(int port, std::string terminalType, ansi::Charset charset)
     : terminalType_(std::move(terminalType)), screen_(charset) {
   socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};

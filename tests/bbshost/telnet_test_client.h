@@ -14,7 +14,7 @@ namespace lorvex::bbshost::testing {
 class TelnetTestClient {
  public:
   // Connects to 127.0.0.1:port; the terminal type is sent when asked.
-  TelnetTestClient(int port, std::string terminalType, Charset charset);
+  TelnetTestClient(int port, std::string terminalType, ansi::Charset charset);
   ~TelnetTestClient();
   TelnetTestClient(const TelnetTestClient&) = delete;
   TelnetTestClient& operator=(const TelnetTestClient&) = delete;

@@ -37,7 +37,7 @@ class TransferSession : public HostFixture {
   // bbshost on a free port with the xfer PEX, and a caller greeted.
   TelnetTestClient& connect(const std::vector<std::string>& arguments = {}) {
     HostProcess& host = start({"--listen", "127.0.0.1:0", "--files", filesDir_.string()}, "xfer", arguments);
-    client_ = std::make_unique<TelnetTestClient>(host.port(), "ANSI", Charset::cp437);
+    client_ = std::make_unique<TelnetTestClient>(host.port(), "ANSI", ansi::Charset::cp437);
     EXPECT_TRUE(client_->shows("READY"));
     EXPECT_TRUE(host.localShows("READY"));
     return *client_;

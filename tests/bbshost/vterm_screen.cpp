@@ -24,7 +24,7 @@ int colourIndex(const VTermColor& colour, int fallback) {
 
 }  // namespace
 
-VtermScreen::VtermScreen(Charset charset, int columns)
+VtermScreen::VtermScreen(ansi::Charset charset, int columns)
     : charset_(charset), terminal_(vterm_new(ansi::kRows, columns), &vterm_free) {
   vterm_set_utf8(terminal_.get(), 1);
   vterm_screen_reset(vterm_obtain_screen(terminal_.get()), 1);
@@ -36,7 +36,7 @@ void VtermScreen::feed(std::string_view bytes) {
   // A cp437 client's font: every byte from 0x80 is a glyph.
   std::string text;
   for (const char byte : bytes) {
-    if (charset_ == Charset::cp437 && static_cast<unsigned char>(byte) >= 0x80) {
+    if (charset_ == ansi::Charset::cp437 && static_cast<unsigned char>(byte) >= 0x80) {
       text += ansi::cp437ToUtf8(std::string_view(&byte, 1));
     } else {
       text.push_back(byte);
@@ -58,7 +58,7 @@ ansi::Cell VtermScreen::cell(int column, int row) const {
   const int background = colourIndex(cell.bg, 0);
   if (foreground < 0 || background < 0 || background > 7) return {result.glyph, 0xFF};
   foreground = pcColour(foreground & 7) | (foreground & 8);
-  if (charset_ == Charset::cp437 && cell.attrs.bold) foreground |= 8;
+  if (charset_ == ansi::Charset::cp437 && cell.attrs.bold) foreground |= 8;
   const int blink = cell.attrs.blink ? 0x80 : 0;
   result.attribute = static_cast<std::uint8_t>(foreground | (pcColour(background) << 4) | blink);
   return result;
@@ -83,7 +83,7 @@ int VtermScreen::findRow(std::string_view text) const {
   return 0;
 }
 
-std::string describeDifferences(const VtermScreen& screen, const ansi::CellGrid& grid, Charset charset) {
+std::string describeDifferences(const VtermScreen& screen, const ansi::CellGrid& grid, ansi::Charset charset) {
   std::ostringstream text;
   int shown = 0;
   for (int row = 1; row <= ansi::kRows; ++row) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "ansi/cell_grid.h"
-#include "bbshost/charset.h"
+#include "ansi/charset.h"
 #include "bbshost/terminal/cursor_move.h"
 
 struct VTerm;
@@ -19,7 +19,7 @@ class VtermScreen {
   // An 80x25 terminal, or a wider one; cells are read in its first 80
   // columns. A cp437 one shows bytes 0x80-0xFF as their PC glyphs, as BBS
   // clients do; a bright foreground shows as bold there.
-  explicit VtermScreen(Charset charset, int columns = ansi::kColumns);
+  explicit VtermScreen(ansi::Charset charset, int columns = ansi::kColumns);
   ~VtermScreen();
   VtermScreen(const VtermScreen&) = delete;
   VtermScreen& operator=(const VtermScreen&) = delete;
@@ -35,12 +35,12 @@ class VtermScreen {
   int findRow(std::string_view text) const;
 
  private:
-  Charset charset_;
+  ansi::Charset charset_;
   std::unique_ptr<VTerm, void (*)(VTerm*)> terminal_;
 };
 
 // The differences between what the terminal shows and the grid, as text for
 // a failure message; empty when they look alike (a blank's foreground aside).
-std::string describeDifferences(const VtermScreen& screen, const ansi::CellGrid& grid, Charset charset);
+std::string describeDifferences(const VtermScreen& screen, const ansi::CellGrid& grid, ansi::Charset charset);
 
 }  // namespace lorvex::bbshost::testing

@@ -1,8 +1,8 @@
+#include "ansi/pc_keys.h"
 #include "editor/field_editors.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/console/key_decoder.h"
 #include "editor/screen_text.h"
 #include "editor_test_support.h"
 
@@ -42,16 +42,16 @@ TEST_P(MoveCornerTest, StaysOnScreenAndNeverCrossesTheOtherCorner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MoveCornerTest,
-    ::testing::Values(CornerCase{"OntoTheRightColumn", Corner::kUpperLeft, ext(kScanRight, 47), {50, 2, 50, 8}},
-                      CornerCase{"OneStepFurther", Corner::kUpperLeft, ext(kScanRight, 48), {50, 2, 50, 8}},
-                      CornerCase{"DownPastTheBottom", Corner::kUpperLeft, ext(kScanDown, 10), {3, 8, 50, 8}},
-                      CornerCase{"UpPastTheTop", Corner::kLowerRight, ext(kScanUp, 7), {3, 2, 50, 2}},
-                      CornerCase{"LeftPastTheLeft", Corner::kLowerRight, ext(kScanLeft, 60), {3, 2, 3, 8}},
-                      CornerCase{"Row23AtMost", Corner::kLowerRight, ext(kScanDown, 30), {3, 2, 50, 23}},
-                      CornerCase{"Column79AtMost", Corner::kLowerRight, ext(kScanRight, 40), {3, 2, 79, 8}},
-                      CornerCase{"TheTopLeftCell", Corner::kUpperLeft, ext(kScanUp, 5) + ext(kScanLeft, 5),
+    ::testing::Values(CornerCase{"OntoTheRightColumn", Corner::kUpperLeft, ext(ansi::kScanRight, 47), {50, 2, 50, 8}},
+                      CornerCase{"OneStepFurther", Corner::kUpperLeft, ext(ansi::kScanRight, 48), {50, 2, 50, 8}},
+                      CornerCase{"DownPastTheBottom", Corner::kUpperLeft, ext(ansi::kScanDown, 10), {3, 8, 50, 8}},
+                      CornerCase{"UpPastTheTop", Corner::kLowerRight, ext(ansi::kScanUp, 7), {3, 2, 50, 2}},
+                      CornerCase{"LeftPastTheLeft", Corner::kLowerRight, ext(ansi::kScanLeft, 60), {3, 2, 3, 8}},
+                      CornerCase{"Row23AtMost", Corner::kLowerRight, ext(ansi::kScanDown, 30), {3, 2, 50, 23}},
+                      CornerCase{"Column79AtMost", Corner::kLowerRight, ext(ansi::kScanRight, 40), {3, 2, 79, 8}},
+                      CornerCase{"TheTopLeftCell", Corner::kUpperLeft, ext(ansi::kScanUp, 5) + ext(ansi::kScanLeft, 5),
                                  {1, 1, 50, 8}},
-                      CornerCase{"OtherKeysDoNothing", Corner::kUpperLeft, "x" + ext(kScanDel), {3, 2, 50, 8}}),
+                      CornerCase{"OtherKeysDoNothing", Corner::kUpperLeft, "x" + ext(ansi::kScanDelete), {3, 2, 50, 8}}),
     [](const ::testing::TestParamInfo<CornerCase>& param) { return param.param.name; });
 
 TEST(MoveCorner, ShowsTheWindowTheHintAndTheCorners) {
@@ -69,7 +69,7 @@ TEST(MoveCorner, ShowsTheWindowTheHintAndTheCorners) {
 }
 
 TEST(WindowEditor, ReachesEitherCornerOfEitherWindow) {
-  Desk desk("u" + std::string("L") + ext(kScanUp) + "\r\r" + "S" + "U" + ext(kScanRight) + "\r\r\r");
+  Desk desk("u" + std::string("L") + ext(ansi::kScanUp) + "\r\r" + "S" + "U" + ext(ansi::kScanRight) + "\r\r\r");
   ChatterFile chatter = defaults();
   WindowEditor(desk.unit, kBackground, chatter);
   EXPECT_EQ((ChatterWindow{3, 12, 50, 17}), chatter.Window[1]);
@@ -100,13 +100,13 @@ TEST_P(ColorPickerTest, KeepsTheChoiceInsideThePalette) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ColorPickerTest,
     ::testing::Values(
-        PickCase{"RightAtForeground15", PickerRows::kEight, 0x7F, ext(kScanRight), 0x7F},
-        PickCase{"DownAtBackground7", PickerRows::kEight, 0x7F, ext(kScanDown), 0x7F},
-        PickCase{"DownNeverBlinks", PickerRows::kEight, 0x07, ext(kScanDown, 10), 0x77},
-        PickCase{"LeftAndUpStopAtZero", PickerRows::kEight, 0x00, ext(kScanLeft) + ext(kScanUp), 0x00},
-        PickCase{"BlinkingComesBackUp", PickerRows::kEight, 0x8F, ext(kScanDown) + ext(kScanUp), 0x7F},
-        PickCase{"SixteenRowsReachBlink", PickerRows::kSixteen, 0x87, ext(kScanDown, 10), 0xF7},
-        PickCase{"SixteenRowsAcross", PickerRows::kSixteen, 0x00, ext(kScanRight, 20) + ext(kScanDown), 0x1F}),
+        PickCase{"RightAtForeground15", PickerRows::kEight, 0x7F, ext(ansi::kScanRight), 0x7F},
+        PickCase{"DownAtBackground7", PickerRows::kEight, 0x7F, ext(ansi::kScanDown), 0x7F},
+        PickCase{"DownNeverBlinks", PickerRows::kEight, 0x07, ext(ansi::kScanDown, 10), 0x77},
+        PickCase{"LeftAndUpStopAtZero", PickerRows::kEight, 0x00, ext(ansi::kScanLeft) + ext(ansi::kScanUp), 0x00},
+        PickCase{"BlinkingComesBackUp", PickerRows::kEight, 0x8F, ext(ansi::kScanDown) + ext(ansi::kScanUp), 0x7F},
+        PickCase{"SixteenRowsReachBlink", PickerRows::kSixteen, 0x87, ext(ansi::kScanDown, 10), 0xF7},
+        PickCase{"SixteenRowsAcross", PickerRows::kSixteen, 0x00, ext(ansi::kScanRight, 20) + ext(ansi::kScanDown), 0x1F}),
     [](const ::testing::TestParamInfo<PickCase>& param) { return param.param.name; });
 
 TEST(ColorPicker, EightRowsShowFramePaletteMarkerAndSample) {
@@ -151,7 +151,7 @@ TEST(WriteSample, ColoursEachCharacterByItsClass) {
 }
 
 TEST(ColorEditor, PicksTheClassThatWasAskedFor) {
-  Desk desk("l" + ext(kScanRight) + "\r" + "D" + ext(kScanDown) + "\r\r");
+  Desk desk("l" + ext(ansi::kScanRight) + "\r" + "D" + ext(ansi::kScanDown) + "\r\r");
   ChatterFile chatter = defaults();
   ColorEditor(desk.unit, kBackground, chatter);
   EXPECT_EQ(0x08, chatter.LowerColor);
@@ -169,7 +169,7 @@ TEST(ClockEditor, PositionTurnsTheClockOnAtColumn1AndKeepsItsRow) {
 }
 
 TEST(ClockEditor, RightStopsAtColumn76WithTheLastDigitInColumn80) {
-  Desk desk("P" + ext(kScanRight, 10) + ext(kScanDown, 30) + "\r\r");
+  Desk desk("P" + ext(ansi::kScanRight, 10) + ext(ansi::kScanDown, 30) + "\r\r");
   ChatterFile chatter = defaults();
   chatter.ClockColumn = 70;
   ClockEditor(desk.unit, kBackground, chatter);
@@ -181,7 +181,7 @@ TEST(ClockEditor, RightStopsAtColumn76WithTheLastDigitInColumn80) {
 }
 
 TEST(ClockEditor, NoClockAndTheSixteenRowPickers) {
-  Desk desk("c" + ext(kScanDown) + "\r" + "d" + ext(kScanLeft) + "\rn\r");
+  Desk desk("c" + ext(ansi::kScanDown) + "\r" + "d" + ext(ansi::kScanLeft) + "\rn\r");
   ChatterFile chatter = defaults();
   chatter.ClockColumn = 9;
   ClockEditor(desk.unit, kBackground, chatter);
@@ -200,7 +200,7 @@ TEST(NameEditor, NoNamesThenPositionOfTheUserTurnsNamesOnWithTheSysopAtColumn1) 
 }
 
 TEST(NameEditor, DefaultTemplatesStartAtColumn53AtMost) {
-  Desk desk("PS" + ext(kScanRight, 80) + ext(kScanDown, 3) + "\r\r");
+  Desk desk("PS" + ext(ansi::kScanRight, 80) + ext(ansi::kScanDown, 3) + "\r\r");
   ChatterFile chatter = defaults();
   NameEditor(desk.unit, kBackground, chatter);
   EXPECT_EQ(53, chatter.NameColumn[0]);
@@ -232,7 +232,7 @@ TEST_P(TemplateStepTest, MovesTheFieldLeftOnlyAsFarAsItMust) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateStepTest,
-    ::testing::Values(TemplateCase{"LongerMovesLeft", 53, ext(kScanEnd) + "~U", "@X09[@X0B~u@X09]~U", 27},
+    ::testing::Values(TemplateCase{"LongerMovesLeft", 53, ext(ansi::kScanEnd) + "~U", "@X09[@X0B~u@X09]~U", 27},
                       TemplateCase{"ShorterStays", 20, "x", "x", 20},
                       TemplateCase{"EscapeKeepsTemplateAndColumn", 53, "~s~s\x1b", "@X09[@X0B~u@X09]", 53},
                       TemplateCase{"WiderThanTheScreenKeepsColumn1", 40, "~s~s~s~s", "~s~s~s~s", 1}),

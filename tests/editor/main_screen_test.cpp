@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ansi/cp437.h"
+#include "ansi/pc_keys.h"
 #include "editor/chatter_editor.h"
 #include "editor/chatter_file.h"
-#include "editor/console/key_decoder.h"
 #include "editor/screen_text.h"
 #include "editor_test_support.h"
 
@@ -45,7 +45,7 @@ std::string shownNumber(const ansi::CellGrid& screen) { return glyphsAt(screen, 
 TEST(MainScreen, RightAtTheLastChatterSavesItAndShowsChatter1) {
   const ScratchDirectory dir;
   addScreens(dir, {1, 2, 3});
-  const EditorRun run = runEditor(dir, ext(kScanRight, 2) + ext(kScanDown) + "\x1b");
+  const EditorRun run = runEditor(dir, ext(ansi::kScanRight, 2) + ext(ansi::kScanDown) + "\x1b");
   EXPECT_EQ(kExitSaved, run.outcome.exitCode);
   ASSERT_FALSE(run.frames.empty());
   EXPECT_EQ("Screen 1", glyphsAt(run.frames.back(), 1, 1, 8));
@@ -58,7 +58,7 @@ TEST(MainScreen, RightAtTheLastChatterSavesItAndShowsChatter1) {
 TEST(MainScreen, LeftAtChatter1SavesAndStays) {
   const ScratchDirectory dir;
   addScreens(dir, {1, 2});
-  const EditorRun run = runEditor(dir, ext(kScanLeft) + ext(kScanUp) + "\x1b");
+  const EditorRun run = runEditor(dir, ext(ansi::kScanLeft) + ext(ansi::kScanUp) + "\x1b");
   EXPECT_EQ(" 1", shownNumber(run.frames.back()));
   EXPECT_TRUE(dir.exists("LORVEX1.CFG"));
 }
@@ -78,7 +78,7 @@ TEST_P(ChatterNumberEntryTest, SelectsTheChatterOrChatter1) {
   const ScratchDirectory dir;
   addScreens(dir, {1, 2, 3});
   if (c.twelveExists) addScreens(dir, {12});
-  const EditorRun run = runEditor(dir, ext(kScanRight) + "#" + c.typed + "\r\x1b");
+  const EditorRun run = runEditor(dir, ext(ansi::kScanRight) + "#" + c.typed + "\r\x1b");
   EXPECT_EQ(c.shown, shownNumber(run.frames.back()));
   EXPECT_EQ("Screen " + std::string(c.shown[0] == ' ' ? c.shown.substr(1) : c.shown),
             glyphsAt(run.frames.back(), 1, 1, 7 + (c.shown[0] == ' ' ? 1 : 2)));
@@ -108,7 +108,7 @@ TEST(MainScreen, NumberEntryPromptsOnRow24) {
 TEST(MainScreen, Row25ShowsTheChatterAndItsDescriptionThroughColumn79) {
   const ScratchDirectory dir;
   addScreens(dir, {1, 2, 3});
-  const EditorRun run = runEditor(dir, ext(kScanRight, 2) + "\x1b");
+  const EditorRun run = runEditor(dir, ext(ansi::kScanRight, 2) + "\x1b");
   const ansi::CellGrid& menu = run.frames.back();
   const std::string text = "  Current chatter : # 3 (ANSi #3)";
   EXPECT_EQ(text + std::string(79 - text.size(), ' '), glyphsAt(menu, 1, 25, 79));
@@ -154,7 +154,7 @@ TEST(MainScreen, EscapeSavesAndLeavesTheExitScreen) {
 TEST(MainScreen, DescriptionIsTypedOrKeptAfterEscape) {
   const ScratchDirectory dir;
   addScreens(dir, {1, 2});
-  runEditor(dir, "DTea room\r" + ext(kScanRight) + "Dxyz\x1b\x1b");
+  runEditor(dir, "DTea room\r" + ext(ansi::kScanRight) + "Dxyz\x1b\x1b");
   EXPECT_NE(std::string::npos, dir.read("LORVEX1.CFG").find("\r\nTea room\r\n"));
   EXPECT_NE(std::string::npos, dir.read("LORVEX2.CFG").find("\r\nANSi #2\r\n"));
 }
@@ -178,7 +178,7 @@ TEST(MainScreen, ABadNumberLineEndsTheRunWithoutWritingAnything) {
   std::string bad = writeChatterText(chatter);
   bad.replace(bad.find("\r\n50\r\n"), 6, "\r\nfifty\r\n");
   dir.write("LORVEX2.CFG", bad);
-  const EditorRun run = runEditor(dir, ext(kScanRight) + "\x1b");
+  const EditorRun run = runEditor(dir, ext(ansi::kScanRight) + "\x1b");
   EXPECT_EQ(kExitFileProblem, run.outcome.exitCode);
   EXPECT_EQ("LORVEX2.CFG line 4: expected a number, found \"fifty\"", run.outcome.problem);
   EXPECT_EQ(bad, dir.read("LORVEX2.CFG"));

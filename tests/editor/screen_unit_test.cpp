@@ -1,8 +1,8 @@
+#include "ansi/pc_keys.h"
 #include "editor/screen_unit.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/console/key_decoder.h"
 #include "editor/screen_text.h"
 #include "editor_test_support.h"
 
@@ -97,7 +97,7 @@ TEST_P(InputFieldTest, ReturnsTypedTextOrTheDefault) {
 INSTANTIATE_TEST_SUITE_P(Cases, InputFieldTest,
                          ::testing::Values(InputCase{"\r", "1", "1\xF9"}, InputCase{"5\r", "5", "5\xF9"},
                                            InputCase{"5\b\r", "1", "\xF9\xF9"}, InputCase{"123\r", "12", "12"},
-                                           InputCase{"a" + ext(kScanUp) + "7\r", "7", "7\xF9"},
+                                           InputCase{"a" + ext(ansi::kScanUp) + "7\r", "7", "7\xF9"},
                                            InputCase{"\b\b9\r", "9", "9\xF9"}));
 
 TEST(InputField, CursorStandsWhereTheNextCharacterGoes) {
@@ -155,25 +155,25 @@ TEST_P(EditLineTest, EditsAsTheKeysSay) {
   EXPECT_EQ(0U, desk.keys.left());
 }
 
-const std::string kIns = ext(kScanIns);
-const std::string kEnd = ext(kScanEnd);
+const std::string kIns = ext(ansi::kScanInsert);
+const std::string kEnd = ext(ansi::kScanEnd);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditLineTest,
     ::testing::Values(
         EditCase{"UntouchedIsReplaced", "hello", 40, "xy\r", 0, "xy"},
-        EditCase{"LeftThenTypeInserts", "hello", 40, ext(kScanLeft) + "x\r", 0, "hellxo"},
-        EditCase{"HomeThenTypeInserts", "hello", 40, ext(kScanHome) + "x\r", 0, "xhello"},
-        EditCase{"RightKeepsText", "hello", 40, ext(kScanRight) + "!\r", 0, "hello!"},
+        EditCase{"LeftThenTypeInserts", "hello", 40, ext(ansi::kScanLeft) + "x\r", 0, "hellxo"},
+        EditCase{"HomeThenTypeInserts", "hello", 40, ext(ansi::kScanHome) + "x\r", 0, "xhello"},
+        EditCase{"RightKeepsText", "hello", 40, ext(ansi::kScanRight) + "!\r", 0, "hello!"},
         EditCase{"LimitDropsThe41st", "", 40, std::string(41, 'a') + "\r", 0, std::string(40, 'a')},
         EditCase{"LimitDropsThe41stOverwriting", "", 40, kIns + std::string(41, 'a') + "\r", 0, std::string(40, 'a')},
-        EditCase{"OverwriteInside", "abcdef", 40, kEnd + ext(kScanLeft, 3) + kIns + "XY\r", 0, "abcXYf"},
+        EditCase{"OverwriteInside", "abcdef", 40, kEnd + ext(ansi::kScanLeft, 3) + kIns + "XY\r", 0, "abcXYf"},
         EditCase{"OverwriteAtEndAppends", "abc", 40, kEnd + kIns + "de\r", 0, "abcde"},
-        EditCase{"FullTextDropsInsert", "abcd", 4, kEnd + ext(kScanLeft) + "x\r", 0, "abcd"},
-        EditCase{"FullTextDropsOverwrite", "abcd", 4, kEnd + ext(kScanLeft) + kIns + "x\r", 0, "abcd"},
-        EditCase{"BackspaceAtStart", "abc", 40, ext(kScanHome) + "\b\r", 0, "abc"},
-        EditCase{"DelAtEnd", "abc", 40, kEnd + ext(kScanDel) + "\r", 0, "abc"},
-        EditCase{"DelInside", "abc", 40, ext(kScanHome) + ext(kScanDel) + "\r", 0, "bc"},
+        EditCase{"FullTextDropsInsert", "abcd", 4, kEnd + ext(ansi::kScanLeft) + "x\r", 0, "abcd"},
+        EditCase{"FullTextDropsOverwrite", "abcd", 4, kEnd + ext(ansi::kScanLeft) + kIns + "x\r", 0, "abcd"},
+        EditCase{"BackspaceAtStart", "abc", 40, ext(ansi::kScanHome) + "\b\r", 0, "abc"},
+        EditCase{"DelAtEnd", "abc", 40, kEnd + ext(ansi::kScanDelete) + "\r", 0, "abc"},
+        EditCase{"DelInside", "abc", 40, ext(ansi::kScanHome) + ext(ansi::kScanDelete) + "\r", 0, "bc"},
         EditCase{"BackspaceKeepsUntouched", "abc", 40, "\bx\r", 0, "x"},
         EditCase{"EscapeKeepsText", "abc", 40, kEnd + "zz\b\x1b", 1, "abc"},
         EditCase{"ControlsNeverEnter", "abc", 40, kEnd + "\n\x1a\x01" + "d\r", 0, "abcd"}),

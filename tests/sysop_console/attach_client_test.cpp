@@ -22,7 +22,7 @@ using testing::pumpUntil;
 using testing::ScratchDir;
 
 // The terminal shows the door's screen, cell by cell.
-bool shows(const AttachProcess& client, const LocalSide& side, Charset charset) {
+bool shows(const AttachProcess& client, const LocalSide& side, ansi::Charset charset) {
   return bbshost::testing::describeDifferences(client.screen(), side.screen(), charset).empty();
 }
 
@@ -34,7 +34,7 @@ void expectSameMode(const termios& seen, const termios& wanted) {
   EXPECT_EQ(seen.c_oflag, wanted.c_oflag);
 }
 
-class AttachTest : public ::testing::TestWithParam<Charset> {
+class AttachTest : public ::testing::TestWithParam<ansi::Charset> {
  protected:
   // Attaches and waits for the door's screen to show.
   std::unique_ptr<AttachProcess> attach() {
@@ -48,8 +48,8 @@ class AttachTest : public ::testing::TestWithParam<Charset> {
   LocalSide side_{consoleSocketPath(logs_.path(), ::getpid())};
 };
 
-INSTANTIATE_TEST_SUITE_P(Charsets, AttachTest, ::testing::Values(Charset::utf8, Charset::cp437),
-                         [](const auto& test) { return test.param == Charset::utf8 ? "Utf8" : "Cp437"; });
+INSTANTIATE_TEST_SUITE_P(Charsets, AttachTest, ::testing::Values(ansi::Charset::utf8, ansi::Charset::cp437),
+                         [](const auto& test) { return test.param == ansi::Charset::utf8 ? "Utf8" : "Cp437"; });
 
 // The whole visit: the screen the door painted before anyone attached, typing,
 // live output, Ctrl-], and a second visit that sees what changed meanwhile.
@@ -123,7 +123,7 @@ TEST_P(WayOutTest, TheTerminalIsRestored) {
   ScratchDir logs;
   std::optional<LocalSide> side(std::in_place, consoleSocketPath(logs.path(), ::getpid()));
   testing::paintSample(side->screen(), "door");
-  AttachProcess client(side->server().path(), Charset::utf8);
+  AttachProcess client(side->server().path(), ansi::Charset::utf8);
   const termios before = client.mode();
   ASSERT_TRUE(pumpUntil(&*side, {&client}, [&] { return client.screen().findRow("door") != 0; }));
   ASSERT_TRUE(rawMode(client.mode()));
@@ -151,7 +151,7 @@ class OtherUserTest : public ::testing::Test {
 
   // Runs attach as nobody until it ends; returns what it printed.
   std::string attachAsNobody() {
-    AttachProcess client(side_.server().path(), Charset::utf8, kNobody);
+    AttachProcess client(side_.server().path(), ansi::Charset::utf8, kNobody);
     EXPECT_TRUE(pumpUntil(&side_, {&client}, [&] { return client.ended(); }));
     EXPECT_EQ(client.exitStatus(), 1);
     return client.transcript();

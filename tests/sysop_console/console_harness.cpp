@@ -111,7 +111,7 @@ std::string RawConnection::readWaiting(bool& ended) const {
   }
 }
 
-AttachProcess::AttachProcess(const std::filesystem::path& socketPath, Charset charset, std::optional<uid_t> user)
+AttachProcess::AttachProcess(const std::filesystem::path& socketPath, ansi::Charset charset, std::optional<uid_t> user)
     : screen_(std::make_unique<bbshost::testing::VtermScreen>(charset)) {
   winsize size{};
   size.ws_col = 80;

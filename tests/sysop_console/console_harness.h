@@ -51,12 +51,12 @@ class LocalSide {
   std::size_t flush();
   const std::string& keys() const { return keys_; }
   int repaints() const { return repaints_; }
-  Charset charset() const { return encoder_.charset(); }
+  ansi::Charset charset() const { return encoder_.charset(); }
 
  private:
   ConsoleServer server_;
   ansi::CellGrid screen_;
-  ScreenEncoder encoder_{Charset::utf8};
+  ScreenEncoder encoder_{ansi::Charset::utf8};
   std::string keys_;
   int repaints_ = 0;
 };
@@ -86,7 +86,7 @@ class RawConnection {
 // optionally run as another user.
 class AttachProcess {
  public:
-  AttachProcess(const std::filesystem::path& socketPath, Charset charset, std::optional<uid_t> user = std::nullopt);
+  AttachProcess(const std::filesystem::path& socketPath, ansi::Charset charset, std::optional<uid_t> user = std::nullopt);
   ~AttachProcess();
   AttachProcess(const AttachProcess&) = delete;
   AttachProcess& operator=(const AttachProcess&) = delete;

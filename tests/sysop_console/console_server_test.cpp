@@ -95,16 +95,16 @@ struct GreetingCase {
   const char* label;
   std::string sent;
   std::string reply;
-  std::optional<Charset> charset;
+  std::optional<ansi::Charset> charset;
   std::string keys;
 };
 
 void PrintTo(const GreetingCase& c, std::ostream* out) { *out << c.label; }
 
 const GreetingCase kGreetings[] = {
-    {"Utf8", "LORVEX-CONSOLE 1 utf8\n", "OK", Charset::utf8, ""},
-    {"Cp437", "LORVEX-CONSOLE 1 cp437\n", "OK", Charset::cp437, ""},
-    {"KeysRightAfter", "LORVEX-CONSOLE 1 utf8\nhello", "OK", Charset::utf8, "hello"},
+    {"Utf8", "LORVEX-CONSOLE 1 utf8\n", "OK", ansi::Charset::utf8, ""},
+    {"Cp437", "LORVEX-CONSOLE 1 cp437\n", "OK", ansi::Charset::cp437, ""},
+    {"KeysRightAfter", "LORVEX-CONSOLE 1 utf8\nhello", "OK", ansi::Charset::utf8, "hello"},
     {"OtherVersion", "LORVEX-CONSOLE 2 utf8\n", "NO That is not a console client.", std::nullopt, ""},
     {"NotAGreeting", "GET / HTTP/1.0\n", "NO That is not a console client.", std::nullopt, ""},
 };
@@ -135,7 +135,7 @@ TEST(ConsoleServer, ASilentConnectionGivesWayToTheSysop) {
   const RawConnection silent(server.path());
   server.read();
   const RawConnection sysop(server.path());
-  sysop.send(greetingLine(Charset::utf8));
+  sysop.send(greetingLine(ansi::Charset::utf8));
   server.read();
   EXPECT_EQ(sysop.readLine(), "OK");
   EXPECT_TRUE(server.attached());
@@ -147,7 +147,7 @@ TEST(ConsoleServer, ADetachedSysopsOutputIsNotKept) {
   ConsoleServer server(socketIn(logs));
   {
     const RawConnection sysop(server.path());
-    sysop.send(greetingLine(Charset::utf8));
+    sysop.send(greetingLine(ansi::Charset::utf8));
     server.read();
     ASSERT_TRUE(server.attached());
   }
@@ -173,7 +173,7 @@ TEST(ConsoleServer, ASlowConsoleIsCappedAndRepaintedWhenItCatchesUp) {
   ScratchDir logs;
   LocalSide side(socketIn(logs));
   const RawConnection sysop(side.server().path());
-  sysop.send(greetingLine(Charset::utf8));
+  sysop.send(greetingLine(ansi::Charset::utf8));
   side.serve();
   ASSERT_EQ(sysop.readLine(), "OK");
   ASSERT_EQ(side.repaints(), 1);
@@ -185,7 +185,7 @@ TEST(ConsoleServer, ASlowConsoleIsCappedAndRepaintedWhenItCatchesUp) {
   ansi::CellGrid second;
   scramble(first, 1);
   scramble(second, 2);
-  ScreenEncoder encoder(Charset::utf8);
+  ScreenEncoder encoder(ansi::Charset::utf8);
   encoder.update(first);
   const std::string toSecond = encoder.update(second);
   const std::string toFirst = encoder.update(first);
@@ -199,11 +199,11 @@ TEST(ConsoleServer, ASlowConsoleIsCappedAndRepaintedWhenItCatchesUp) {
   scramble(side.screen(), 3);
   side.flush();
 
-  bbshost::testing::VtermScreen terminal(Charset::utf8);
+  bbshost::testing::VtermScreen terminal(ansi::Charset::utf8);
   ASSERT_TRUE(testing::pumpUntil(&side, {}, [&] {
     bool ended = false;
     terminal.feed(sysop.readWaiting(ended));
-    return bbshost::testing::describeDifferences(terminal, side.screen(), Charset::utf8).empty() &&
+    return bbshost::testing::describeDifferences(terminal, side.screen(), ansi::Charset::utf8).empty() &&
            side.server().pendingBytes() == 0;
   }));
   EXPECT_EQ(side.repaints(), 2);

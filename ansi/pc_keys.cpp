@@ -1,8 +1,8 @@
-#include "bbshost/extended_keys.h"
+#include "ansi/pc_keys.h"
 
 #include <string_view>
 
-namespace lorvex::bbshost {
+namespace lorvex::ansi {
 namespace {
 
 // The PC keyboard's letter rows, each with the scan code of its first key.
@@ -25,4 +25,4 @@ int altScanCode(char c) {
   return 0;
 }
 
-}  // namespace lorvex::bbshost
+}  // namespace lorvex::ansi

@@ -1,7 +1,7 @@
-// Keys as the door gets them.
+// Keys as the PC keyboard gives them: characters and extended keys.
 #pragma once
 
-namespace lorvex::bbshost {
+namespace lorvex::ansi {
 
 // A key is a code page 437 character (1-255), or an extended key: its PC scan
 // code x 256, as the BIOS hands the host a key with no character.
@@ -32,4 +32,4 @@ inline constexpr int kScanAltJ = 0x24;
 // The scan code of Alt with a letter or digit, or 0 for other characters.
 int altScanCode(char c);
 
-}  // namespace lorvex::bbshost
+}  // namespace lorvex::ansi

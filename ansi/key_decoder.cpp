@@ -1,17 +1,18 @@
-#include "bbshost/key_decoder.h"
+#include "ansi/key_decoder.h"
 
 #include <cstdlib>
 #include <optional>
 
 #include "ansi/cp437.h"
-#include "bbshost/extended_keys.h"
+#include "ansi/pc_keys.h"
 
-namespace lorvex::bbshost {
+namespace lorvex::ansi {
 namespace {
 
 constexpr unsigned char kEscapeByte = 0x1B;
 constexpr unsigned char kDeleteByte = 0x7F;
 constexpr unsigned char kLineFeed = 0x0A;
+constexpr unsigned char kCarriageReturn = 0x0D;
 // No key sequence is longer; anything longer is not a key and is dropped.
 constexpr std::size_t kLongestSequence = 16;
 
@@ -78,6 +79,7 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<int>& keys) {
 }
 
 void KeyDecoder::feedByte(unsigned char byte, std::vector<int>& keys) {
+  if (state_ != State::ground) afterCarriageReturn_ = false;
   switch (state_) {
     case State::ground: ground(byte, keys); return;
     case State::escape: escape(byte, keys); return;
@@ -100,6 +102,8 @@ void KeyDecoder::timeOut(std::vector<int>& keys) {
 }
 
 void KeyDecoder::ground(unsigned char byte, std::vector<int>& keys) {
+  const bool afterCarriageReturn = afterCarriageReturn_;
+  afterCarriageReturn_ = byte == kCarriageReturn;
   if (byte == kEscapeByte) {
     state_ = State::escape;
   } else if (byte >= 0x80 && charset_ == Charset::utf8) {
@@ -107,7 +111,7 @@ void KeyDecoder::ground(unsigned char byte, std::vector<int>& keys) {
   } else if (byte == kDeleteByte) {
     keys.push_back(kKeyBackspace);
   } else if (byte == kLineFeed) {
-    keys.push_back(kKeyEnter);
+    if (!afterCarriageReturn) keys.push_back(kKeyEnter);
   } else if (byte != 0) {
     keys.push_back(byte);
   }
@@ -189,7 +193,7 @@ void KeyDecoder::discard(unsigned char byte, std::vector<int>& keys) {
 }
 
 void KeyDecoder::startUtf8(unsigned char lead, std::vector<int>& keys) {
-  utf8Length_ = ansi::utf8SequenceLength(lead);
+  utf8Length_ = utf8SequenceLength(lead);
   sequence_.assign(1, static_cast<char>(lead));
   state_ = State::utf8;
   if (utf8Length_ == 0) dropUtf8(keys);
@@ -205,7 +209,7 @@ void KeyDecoder::utf8(unsigned char byte, std::vector<int>& keys) {
   if (sequence_.size() < utf8Length_) return;
   // Characters that would be controls are not taken from UTF-8: only typed
   // control keys are controls.
-  const std::string glyph = ansi::utf8ToCp437(sequence_);
+  const std::string glyph = utf8ToCp437(sequence_);
   if (glyph.size() == 1) {
     const auto value = static_cast<unsigned char>(glyph[0]);
     if (value >= 0x20 && value != kDeleteByte) keys.push_back(value);
@@ -223,4 +227,4 @@ void KeyDecoder::dropUtf8(std::vector<int>& keys) {
   state_ = State::ground;
 }
 
-}  // namespace lorvex::bbshost
+}  // namespace lorvex::ansi

@@ -1,19 +1,20 @@
-// Bytes a terminal sends, as the door's keys.
+// Bytes a terminal sends, as PC keys.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bbshost/charset.h"
+#include "ansi/charset.h"
 
-namespace lorvex::bbshost {
+namespace lorvex::ansi {
 
-// A byte state machine per side. Escape sequences (VT, xterm and the Linux
-// console's) become extended keys, ESC plus a letter or digit is Alt with it,
-// UTF-8 becomes code page 437 (other characters are dropped), DEL is
-// Backspace and LF is Enter. Unknown or overlong sequences are dropped whole:
-// no part of them reaches the door as ESC or stray letters.
+// A byte state machine per terminal, shared by bbshost and lorvexcfg. Escape
+// sequences (VT, xterm and the Linux console's) become extended keys, ESC plus
+// a letter or digit is Alt with it, UTF-8 becomes code page 437 (other
+// characters are dropped), DEL is Backspace, and CR, LF and CR LF are one
+// Enter each. Unknown or overlong sequences are dropped whole: no part of them
+// reaches a program as ESC or stray letters.
 class KeyDecoder {
  public:
   explicit KeyDecoder(Charset charset);
@@ -43,8 +44,9 @@ class KeyDecoder {
 
   Charset charset_;
   State state_ = State::ground;
+  bool afterCarriageReturn_ = false;  // an LF right after a CR is the same Enter
   std::string sequence_;  // parameter bytes of a CSI sequence, or UTF-8 bytes so far
   std::size_t utf8Length_ = 0;
 };
 
-}  // namespace lorvex::bbshost
+}  // namespace lorvex::ansi

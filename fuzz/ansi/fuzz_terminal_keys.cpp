@@ -1,4 +1,4 @@
-// The host's key decoder on any bytes a terminal may send: no crash, only
+// The terminal key decoder on any bytes a terminal may send: no crash, only
 // keys the door knows (a character, or a scan code x 256), the same keys
 // however the bytes are split into reads, and nothing held after a time-out.
 #include <cstddef>
@@ -7,22 +7,22 @@
 #include <string_view>
 #include <vector>
 
-#include "bbshost/extended_keys.h"
-#include "bbshost/key_decoder.h"
+#include "ansi/pc_keys.h"
+#include "ansi/key_decoder.h"
 
 namespace {
 
-using lorvex::bbshost::Charset;
-using lorvex::bbshost::KeyDecoder;
+using lorvex::ansi::Charset;
+using lorvex::ansi::KeyDecoder;
 
 // Byte 0xFF in the input stands for the escape delay running out (in UTF-8
 // it is never a character; in code page 437 it stays a key too).
-std::vector<int> decode(std::string_view input, Charset charset, std::size_t readSize) {
+std::vector<int> decode(std::string_view input, ansi::Charset charset, std::size_t readSize) {
   KeyDecoder decoder(charset);
   std::vector<int> keys;
   for (std::size_t at = 0; at < input.size(); at += readSize) {
     std::string_view read = input.substr(at, readSize);
-    for (std::size_t pause; charset == Charset::utf8 && (pause = read.find('\xFF')) != std::string_view::npos;) {
+    for (std::size_t pause; charset == ansi::Charset::utf8 && (pause = read.find('\xFF')) != std::string_view::npos;) {
       decoder.feed(read.substr(0, pause), keys);
       decoder.timeOut(keys);
       read.remove_prefix(pause + 1);
@@ -35,7 +35,7 @@ std::vector<int> decode(std::string_view input, Charset charset, std::size_t rea
 }
 
 bool isDoorKey(int key) {
-  if (lorvex::bbshost::isExtendedKey(key)) return key % 256 == 0 && key / 256 <= 0xFF;
+  if (lorvex::ansi::isExtendedKey(key)) return key % 256 == 0 && key / 256 <= 0xFF;
   return key >= 1 && key <= 0xFF;
 }
 
@@ -43,7 +43,7 @@ bool isDoorKey(int key) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  for (const Charset charset : {Charset::utf8, Charset::cp437}) {
+  for (const ansi::Charset charset : {ansi::Charset::utf8, ansi::Charset::cp437}) {
     const std::vector<int> whole = decode(input, charset, input.size() + 1);
     for (const int key : whole) {
       if (!isDoorKey(key)) std::abort();

@@ -1,4 +1,4 @@
-#include "editor/console/key_decoder.h"
+#include "editor/console/dos_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@ struct KeyCase {
   std::vector<std::uint8_t> keys;
 };
 
-class KeyDecoderTest : public ::testing::TestWithParam<KeyCase> {};
+class DosKeysTest : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(KeyDecoderTest, GivesTheDosKeyCodes) {
-  KeyDecoder decoder;
+TEST_P(DosKeysTest, GivesTheDosKeyCodes) {
+  DosKeys decoder;
   decoder.feed(GetParam().bytes);
   if (GetParam().pause) decoder.timeout();
   std::vector<std::uint8_t> keys;
@@ -28,7 +28,7 @@ TEST_P(KeyDecoderTest, GivesTheDosKeyCodes) {
 using Keys = std::vector<std::uint8_t>;
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, KeyDecoderTest,
+    Cases, DosKeysTest,
     ::testing::Values(
         KeyCase{"Up", "\x1b[A", false, Keys{0, 72}}, KeyCase{"Down", "\x1b[B", false, Keys{0, 80}},
         KeyCase{"Right", "\x1b[C", false, Keys{0, 77}}, KeyCase{"Left", "\x1b[D", false, Keys{0, 75}},
@@ -42,20 +42,21 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CarriageReturn", "\r", false, Keys{13}}, KeyCase{"LineFeed", "\n", false, Keys{13}},
         KeyCase{"CrLfIsOneEnter", "\r\n", false, Keys{13}}, KeyCase{"TwoEnters", "\r\r", false, Keys{13, 13}},
         KeyCase{"LoneEscapeWaits", "\x1b", false, Keys{}}, KeyCase{"LoneEscapeAfterDelay", "\x1b", true, Keys{27}},
-        KeyCase{"EscapeThenLetter", "\x1bx", false, Keys{27, 'x'}},
+        KeyCase{"AltLetterIsDropped", "\x1bw\x1b" "Bx", false, Keys{'x'}},
+        KeyCase{"EscapeThenPunctuation", "\x1b.", false, Keys{27, '.'}},
         KeyCase{"TwoEscapes", "\x1b\x1b", true, Keys{27, 27}},
-        KeyCase{"EscapeBracketAfterDelay", "\x1b[", true, Keys{27, '['}},
+        KeyCase{"UnfinishedSequenceAfterDelayIsDropped", "\x1b[", true, Keys{}},
         KeyCase{"Utf8ToCodePage437", "\xc3\xa9\xe2\x96\x92", false, Keys{0x82, 0xB1}},
         KeyCase{"NoCodePage437Glyph", "\xe2\x82\xac" "a", false, Keys{'a'}},
         KeyCase{"GlyphOfAControlIsNoKey", "\xe2\x98\xba", false, Keys{}},
-        KeyCase{"BrokenUtf8", "\xc3" "a\x80", false, Keys{'a'}}, KeyCase{"NulIsCtrlAt", std::string(1, '\0'), false,
-                                                                    Keys{0, 3}},
+        KeyCase{"BrokenUtf8", "\xc3" "a\x80", false, Keys{'a'}}, KeyCase{"NulIsNoKey", std::string("\0a", 2), false,
+                                                                    Keys{'a'}},
         KeyCase{"Mixed", "a\x1b[Ab", false, Keys{'a', 0, 72, 'b'}},
         KeyCase{"EndlessSequenceDropped", "\x1b[" + std::string(40, '1') + "Az", false, Keys{'z'}}),
     [](const ::testing::TestParamInfo<KeyCase>& param) { return param.param.name; });
 
-TEST(KeyDecoder, ASequenceSplitAcrossReadsIsOneKey) {
-  KeyDecoder decoder;
+TEST(DosKeys, ASequenceSplitAcrossReadsIsOneKey) {
+  DosKeys decoder;
   decoder.feed("\x1b");
   EXPECT_TRUE(decoder.waiting());
   decoder.feed("[");

@@ -1,13 +1,13 @@
-#include "bbshost/key_decoder.h"
+#include "ansi/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "bbshost/extended_keys.h"
+#include "ansi/pc_keys.h"
 
-namespace lorvex::bbshost {
+namespace lorvex::ansi {
 namespace {
 
 struct KeyCase {
@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ControlKeysStayControls", kUtf8, "\x0f\x12", false, {0x0F, 0x12}},
         KeyCase{"DeleteIsBackspace", kUtf8, "\x7f", false, {8}},
         KeyCase{"LineFeedIsEnter", kUtf8, "\n", false, {13}},
+        KeyCase{"CrLfIsOneEnter", kUtf8, "\r\n\r\r", false, {13, 13, 13}},
+        KeyCase{"LfAfterAKeyAfterCrIsEnter", kCp437, "\r\x1b[A\n", false, {13, x(kScanUp), 13}},
         KeyCase{"NulIsNoKey", kUtf8, std::string("\0a", 2), false, {'a'}},
         KeyCase{"LoneEscapeAfterTheWait", kUtf8, "\x1b", true, {27}},
         KeyCase{"EscapeIsHeldUntilTheWaitEnds", kUtf8, "\x1b", false, {}},
@@ -86,4 +88,4 @@ TEST(KeyDecoder, ASequenceSplitAcrossReadsIsOneKey) {
 }
 
 }  // namespace
-}  // namespace lorvex::bbshost
+}  // namespace lorvex::ansi
