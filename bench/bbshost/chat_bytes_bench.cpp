@@ -123,8 +123,7 @@ void report(const char* name, ansi::Charset callerCharset) {
 }  // namespace lorvex::bbshost::bench
 
 int main() {
-  using lorvex::bbshost::Charset;
-  lorvex::bbshost::bench::report("scripted chat, caller on UTF-8", ansi::Charset::utf8);
-  lorvex::bbshost::bench::report("scripted chat, caller on code page 437", ansi::Charset::cp437);
+  lorvex::bbshost::bench::report("scripted chat, caller on UTF-8", lorvex::ansi::Charset::utf8);
+  lorvex::bbshost::bench::report("scripted chat, caller on code page 437", lorvex::ansi::Charset::cp437);
   return 0;
 }
