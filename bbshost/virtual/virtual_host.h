@@ -1,6 +1,7 @@
-// The virtual host: the PEX interface over two 80x25 cell grids, one per
-// side, with scripted keys and a virtual clock. Tests run the door in it and
-// assert what the sysop and the caller see.
+// The virtual host: the host core over two 80x25 cell grids, one per side,
+// with scripted keys and a virtual clock. Tests run the door in it and assert
+// what the sysop and the caller see; every host operation is the core's, the
+// one users run in bbshost.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +9,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ansi/cell_grid.h"
+#include "bbshost/core/host_core.h"
+#include "bbshost/virtual/scratch_home.h"
 #include "host/door_environment.h"
 #include "host/pex_api.h"
 #include "host/pex_startup.h"
@@ -43,7 +47,7 @@ class VirtualHost {
   VirtualHost& operator=(const VirtualHost&) = delete;
 
   // The table a PEX is bound to.
-  const LorvexHostApi& api() const { return api_; }
+  const LorvexHostApi& api() const { return core_.api(); }
   // Runs a PEX main through the plug-in start-up, with this host's table.
   int run(const PexMain& main, const std::vector<std::string>& arguments = {});
   // The door's time and random numbers: the virtual clock and a seeded source.
@@ -70,20 +74,20 @@ class VirtualHost {
   bool scriptExhausted() const { return exhausted_; }
 
   // Directories (ending in "/") and files.
-  std::filesystem::path homeDir() const { return home_; }
-  std::filesystem::path logDir() const { return logs_; }
+  std::filesystem::path homeDir() const { return scratch_.home(); }
+  std::filesystem::path logDir() const { return scratch_.logs(); }
   void writeHomeFile(const std::string& name, std::string_view bytes) const;
   std::string readHomeFile(const std::string& name) const;
   std::string readLogFile(const std::string& name = "LORVEX.LOG") const;
 
   // Host data.
-  LorvexUserRecord& user() { return user_; }
-  void setSysopName(std::string name);
-  void setItemText(int item, std::string text) { items_[item] = std::move(text); }
+  LorvexUserRecord& user() { return core_.data().user; }
+  void setSysopName(std::string name) { core_.setSysopName(std::move(name)); }
+  void setItemText(int item, std::string text) { core_.data().items[item] = std::move(text); }
   void setMemoryFree(std::uint32_t bytes) { memoryFree_ = bytes; }
-  std::uint16_t chatFlag() const { return chatFlag_; }
+  std::uint16_t chatFlag() const { return core_.data().chatFlag; }
   // Lines a paged listing shows before its more-prompt.
-  void setListPageLength(int lines) { listPageLength_ = lines; }
+  void setListPageLength(int lines) { core_.setListPageLength(lines); }
 
   // Virtual time: milliseconds since the host started, and the wall clock.
   std::uint64_t clockMs() const { return clockMs_; }
@@ -104,66 +108,36 @@ class VirtualHost {
   // "freeze" and "unfreeze", in order.
   const std::vector<std::string>& timeEvents() const { return timeEvents_; }
   int bells() const { return bells_; }
-  bool hookInstalled() const { return hook_ != nullptr; }
-  // The code given to the exit operation, or -1.
-  int exitCode() const { return exitCode_; }
+  bool hookInstalled() const { return core_.hookInstalled(); }
+  // The code given to the exit operation, or -1; 250 once the door was
+  // stopped for waiting on a used-up script.
+  int exitCode() const { return core_.stopped() ? kStoppedExitCode : core_.exitCode(); }
 
-  // What a menu function does; by default it is only recorded, and 60 runs a
-  // PEX registered with registerPex.
+  // Called as a menu function starts, before the host carries it out: 39
+  // shows the file, 60 runs a PEX registered with registerPex, 7, 32 and 33
+  // do nothing here.
   void onMenuFunction(std::function<void(int number, const std::string& data)> action) {
     menuAction_ = std::move(action);
   }
   void registerPex(const std::string& name, PexMain main) { pexes_[name] = std::move(main); }
 
  private:
-  // The host operations, reached through api_.
-  struct Operations;
-  friend struct Operations;
+  static constexpr int kStoppedExitCode = 250;
 
-  void bindTable();
-  void makeDirectories();
-  void output(const std::function<void(ansi::CellGrid&)>& paint);
-  void printText(const char* text);
-  void putGlyph(std::uint8_t glyph);
-  ScriptedKey nextKey();
-  // The next key the door may see, or kNoKey once the script is used up;
-  // sysop extended keys in front go to the hook.
-  int readKey();
-  void deliverToHook(int key);
-  // A wait that found the script used up; after too many the host stops.
-  void hungUpWait();
-  void waitForEnter();
-  int pollKey();
-  int waitForKeys(const char* keys);
-  void inputLine(char* buffer, int maxLength, int mode);
-  bool askYesNo(bool defaultYes);
-  bool listLine();
-  void menuFunction(int number, const char* data);
-  int showScreenFile(const char* path);
+  // The screens, keys and services the core runs on (virtual_host_edges.cpp).
+  class Edges;
+  friend class Edges;
 
-  LorvexHostApi api_{};
+  bbshost::HostData hostData() const;
+
+  ScratchHome scratch_;
+  std::unique_ptr<Edges> edges_;
+  bbshost::HostCore core_;
   DoorEnvironment environment_;
   ansi::CellGrid sides_[2];
-  bool localOn_ = true;
-  bool remoteOn_ = true;
-  std::uint8_t attribute_ = 0x07;
   std::deque<ScriptedKey> script_;
   bool exhausted_ = false;
-  int waitsAfterExhaustion_ = 0;
-  bool stopped_ = false;  // the door kept waiting on a used-up script
-  bool lastKeyRemote_ = false;
-  std::filesystem::path root_;
-  std::filesystem::path home_;
-  std::filesystem::path logs_;
-  std::string homeText_;
-  std::string logsText_;
-  std::string sysopName_ = "Hannah Sysop";
-  LorvexUserRecord user_{};
-  std::uint16_t chatFlag_ = 1;
-  std::map<int, std::string> items_;
   std::uint32_t memoryFree_ = 524288;
-  int listPageLength_ = 23;
-  int listedLines_ = 0;
   std::uint64_t clockMs_ = 0;
   std::time_t wallStart_ = 0;
   unsigned randomState_ = 1;
@@ -175,9 +149,6 @@ class VirtualHost {
   std::vector<std::string> screenFiles_;
   std::vector<std::string> timeEvents_;
   int bells_ = 0;
-  LorvexKeyHook hook_ = nullptr;
-  void* hookContext_ = nullptr;
-  int exitCode_ = -1;
   std::function<void(int, const std::string&)> menuAction_;
   std::map<std::string, PexMain> pexes_;
 };
