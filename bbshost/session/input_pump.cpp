@@ -23,17 +23,17 @@ InputPump::InputPump(TerminalSide& local, TerminalSide* remote, SignalSource* si
       settings_(std::move(settings)),
       idle_(remote != nullptr ? settings_.idleLimit : std::chrono::seconds(0), clock.now()) {}
 
-std::optional<QueuedKey> InputPump::take() {
+std::optional<SideKey> InputPump::take() {
   if (queue_.empty()) return std::nullopt;
-  const QueuedKey key = queue_.front();
+  const SideKey key = queue_.front();
   queue_.pop_front();
   return key;
 }
 
-std::optional<QueuedKey> InputPump::takeSysop() {
+std::optional<SideKey> InputPump::takeSysop() {
   for (auto at = queue_.begin(); at != queue_.end(); ++at) {
-    if (at->origin != Origin::sysop) continue;
-    const QueuedKey key = *at;
+    if (at->side != Side::sysop) continue;
+    const SideKey key = *at;
     queue_.erase(at);
     return key;
   }
@@ -104,16 +104,16 @@ void InputPump::serve(const std::vector<Watch>& watched, std::vector<int>* sysop
     const short events = watch.descriptor.revents;
     if ((events & (POLLIN | POLLOUT | POLLHUP | POLLERR)) == 0) continue;
     switch (watch.what) {
-      case Watch::What::localInput: readSide(local_, Origin::sysop, now, sysopKeys); break;
+      case Watch::What::localInput: readSide(local_, Side::sysop, now, sysopKeys); break;
       case Watch::What::localOutput: local_.sendHeld(); break;
-      case Watch::What::remoteInput: readSide(*remote_, Origin::caller, now, nullptr); break;
+      case Watch::What::remoteInput: readSide(*remote_, Side::caller, now, nullptr); break;
       case Watch::What::remoteOutput: remote_->sendHeld(); break;
       case Watch::What::signals: readSignal(sysopKeys == nullptr); break;
     }
   }
 }
 
-void InputPump::readSide(TerminalSide& side, Origin origin, TimePoint now, std::vector<int>* sysopKeys) {
+void InputPump::readSide(TerminalSide& side, Side origin, TimePoint now, std::vector<int>* sysopKeys) {
   std::vector<int> keys;
   const auto typedBefore = side.inputCount();
   const bool open = side.readKeys(keys, now);
@@ -126,14 +126,14 @@ void InputPump::readSide(TerminalSide& side, Origin origin, TimePoint now, std::
     for (const int key : keys) {
       // A caller's extended key has no meaning to the door: it is dropped
       // whole rather than passed on as ESC or letters.
-      if (origin == Origin::caller && ansi::isExtendedKey(key)) continue;
+      if (origin == Side::caller && ansi::isExtendedKey(key)) continue;
       queue_.push_back({origin, key});
     }
   }
-  if (origin == Origin::caller && side.inputCount() != typedBefore && idle_.activity(now) && settings_.idleWarning) {
+  if (origin == Side::caller && side.inputCount() != typedBefore && idle_.activity(now) && settings_.idleWarning) {
     settings_.idleWarning(false);
   }
-  if (!open) end(origin == Origin::caller ? Ending::callerHungUp : Ending::sysopLeft);
+  if (!open) end(origin == Side::caller ? Ending::callerHungUp : Ending::sysopLeft);
 }
 
 void InputPump::readSignal(bool mayPaintCaller) {
@@ -170,12 +170,12 @@ void InputPump::callerActive() {
 void InputPump::expire(TimePoint now) {
   std::vector<int> keys;
   local_.expireKeys(keys, now);
-  for (const int key : keys) queue_.push_back({Origin::sysop, key});
+  for (const int key : keys) queue_.push_back({Side::sysop, key});
   if (remote_ == nullptr) return;
   keys.clear();
   remote_->expireKeys(keys, now);
   for (const int key : keys) {
-    if (!ansi::isExtendedKey(key)) queue_.push_back({Origin::caller, key});
+    if (!ansi::isExtendedKey(key)) queue_.push_back({Side::caller, key});
   }
 }
 

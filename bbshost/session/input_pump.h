@@ -7,19 +7,13 @@
 #include <optional>
 #include <vector>
 
+#include "bbshost/core/side.h"
 #include "bbshost/session/idle_timer.h"
 #include "bbshost/session/session_clock.h"
 #include "bbshost/local/signal_source.h"
 #include "bbshost/session/terminal_side.h"
 
 namespace lorvex::bbshost {
-
-enum class Origin { sysop, caller };
-
-struct QueuedKey {
-  Origin origin;
-  int key;  // a character, or scan code x 256
-};
 
 // Why the session is ending, if it is.
 enum class Ending { none, callerHungUp, callerIdle, signalled, sysopLeft };
@@ -51,9 +45,9 @@ class InputPump {
   // Reads what arrives until another key is queued, the session ends, or
   // the deadline passes (nullopt: no deadline).
   void pump(std::optional<TimePoint> deadline);
-  std::optional<QueuedKey> take();
+  std::optional<SideKey> take();
   // The first of the sysop's keys; the caller's stay queued, in order.
-  std::optional<QueuedKey> takeSysop();
+  std::optional<SideKey> takeSysop();
   bool empty() const { return queue_.empty(); }
   // Also a side found gone when it was written to ends the session.
   Ending ending() const;
@@ -75,7 +69,7 @@ class InputPump {
 
   std::vector<Watch> watches(bool withRemote) const;
   void serve(const std::vector<Watch>& watched, std::vector<int>* sysopKeys);
-  void readSide(TerminalSide& side, Origin origin, TimePoint now, std::vector<int>* sysopKeys);
+  void readSide(TerminalSide& terminal, Side origin, TimePoint now, std::vector<int>* sysopKeys);
   void readSignal(bool mayPaintCaller);
   void resized(bool mayPaintCaller);
   void expire(TimePoint now);
@@ -89,7 +83,7 @@ class InputPump {
   SessionClock& clock_;
   PumpSettings settings_;
   IdleTimer idle_;
-  std::deque<QueuedKey> queue_;
+  std::deque<SideKey> queue_;
   Ending ending_ = Ending::none;
 };
 

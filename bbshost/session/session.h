@@ -1,4 +1,4 @@
-// The host operations for real: one door, the sysop's side and the caller's.
+// The real host: one door, the sysop's side and the caller's.
 #pragma once
 
 #include <chrono>
@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bbshost/core/host_core.h"
 #include "bbshost/session/host_log.h"
 #include "bbshost/session/input_pump.h"
 #include "bbshost/session/row_notice.h"
@@ -60,19 +62,20 @@ struct SessionPorts {
   TerminalOwner terminal = TerminalOwner::sysop;
 };
 
+// The real host: the host core over the sysop's terminal and the caller's,
+// read at once by the input pump, with the shell, file transfers, PEX files
+// and the host log as its services.
 class Session {
  public:
   Session(SessionSetup setup, SessionPorts ports);
+  ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   // The table a PEX is bound to.
-  const LorvexHostApi& api() const { return api_; }
+  const LorvexHostApi& api() const { return core_.api(); }
   // Runs a PEX entry with this session's table and sends what is left.
   int run(LorvexPexEntry entry, const std::vector<std::string>& arguments);
-  // Loads a PEX by bare name from the PEX directory and runs it; false with
-  // a one-line host message when it cannot be loaded.
-  bool runNamed(const std::string& name, const std::vector<std::string>& arguments, int& result);
   // Sends what is pending to both sides, one write each.
   void flush();
   Ending ending() const { return pump_.ending(); }
@@ -84,51 +87,15 @@ class Session {
   // Sends what is left and leaves both terminals clean.
   void leave();
 
-  // The host operations, as the table reaches them.
-  void putChar(std::uint8_t ch);
-  void print(const char* text);
-  void setColor(std::uint8_t attribute) { attribute_ = attribute; }
-  void gotoXY(int column, int row);
-  void clearToEol();
-  void localOutput(bool on) { localOn_ = on; }
-  void remoteOutput(bool on) { remoteOn_ = on; }
-  int getKey();
-  bool keyWasRemote() const { return lastKeyRemote_; }
-  int pollKey();
-  int waitForKeys(const char* keys);
-  void inputLine(char* buffer, int maxLength, int mode);
-  bool askYesNo(bool defaultYes);
-  void listStart() { listedLines_ = 0; }
-  bool listLine();
-  void delay(std::uint32_t milliseconds);
-  void menuFunction(int number, const char* data);
-  int showScreenFile(const char* path);
-  void logLine(const char* text) const;
-  void freezeTime();
-  void unfreezeTime();
-  void installKeyHook(int kind, LorvexKeyHook hook, void* context);
-  void removeKeyHook(int kind, LorvexKeyHook hook, void* context);
-  std::uint32_t memoryFree() const;
-  const char* itemText(int item) const;
-  void exitOperation(int code) { exitCode_ = code; }
-
  private:
-  struct Operations;
-  void bindTable();
+  // What the session gives the core (session_edges.cpp).
+  class Edges;
+  friend class Edges;
 
-  // Output reaches the sides whose output is on, in the host's attribute.
-  void output(const std::function<void(ansi::CellGrid&)>& paint);
-  void printLine(const std::string& text);
-  void waitForEnter();
-  // The next key for the door: a character, 0 when polling found none, or
-  // kEnded once the session is ending. Sysop extended keys go to the hook.
-  int readKey(bool wait);
-  void sysopExtendedKey(int key);
-  void endedWait();
-  void runShell();
-  void showFile(const std::string& name);
-  void runPexMenu(const std::string& data);
+  static HostData hostData(const SessionSetup& setup);
   void idleWarning(bool show);
+  // Menu function 7, and Alt-J when no hook takes it.
+  void runShell();
 
   // Menu functions 32 and 33 (session_transfer.cpp).
   void download();
@@ -140,7 +107,7 @@ class Session {
   // A line the sysop types at the local keyboard, the caller's keys held
   // meanwhile; nullopt after ESC or when the session ends.
   std::optional<std::string> sysopLine(TransferScreen& screen, std::size_t maxLength);
-  std::optional<QueuedKey> nextSysopKey();
+  std::optional<SideKey> nextSysopKey();
   void waitForSysop(TransferScreen& screen);
 
   SessionSetup setup_;
@@ -153,19 +120,8 @@ class Session {
   InputPump pump_;
   RowNotice callerNotice_;
   RowNotice sysopNotice_;
-  LorvexHostApi api_{};
-  std::uint8_t attribute_ = 0x07;
-  bool localOn_ = true;
-  bool remoteOn_ = true;
-  bool lastKeyRemote_ = false;
-  int listedLines_ = 0;
-  int waitsAfterEnd_ = 0;
-  bool endLogged_ = false;
-  int pexDepth_ = 0;
-  LorvexKeyHook hook_ = nullptr;
-  void* hookContext_ = nullptr;
-  int exitCode_ = -1;
-  std::uint16_t chatFlag_ = 1;
+  std::unique_ptr<Edges> edges_;
+  HostCore core_;
 };
 
 }  // namespace lorvex::bbshost

@@ -38,7 +38,7 @@ std::filesystem::path Session::filesDirectory() const {
 
 bool Session::transfersAvailable(bool sending) {
   if (ports_.callerLink != nullptr && remote_) return true;
-  printLine(sending ? "Downloads are not available." : "Uploads are not available.");
+  core_.printLine(sending ? "Downloads are not available." : "Uploads are not available.");
   log_.write(std::string("menu function ") + (sending ? "32" : "33") + " not available");
   return false;
 }
@@ -145,7 +145,7 @@ bool Session::drainCallerOutput() {
   return !remote_->gone();
 }
 
-std::optional<QueuedKey> Session::nextSysopKey() {
+std::optional<SideKey> Session::nextSysopKey() {
   for (;;) {
     if (pump_.ending() != Ending::none) return std::nullopt;
     if (const auto key = pump_.takeSysop()) return key;

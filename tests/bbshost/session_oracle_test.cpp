@@ -138,14 +138,17 @@ TEST(Session, AWaitSendsEachSideOneWrite) {
   session.flush();
   local.writes.clear();
   remote.writes.clear();
-  session.print("\fLine one\nLine two");
-  session.setColor(0x1E);
-  session.gotoXY(10, 10);
-  session.print("Yellow on blue");
-  EXPECT_TRUE(local.writes.empty());
-  EXPECT_EQ(session.pollKey(), 0);
-  EXPECT_EQ(local.writes.size(), 1u);
-  EXPECT_EQ(remote.writes.size(), 1u);
+  runPex(&session.api(), 0, nullptr, [&](Host& host, const std::vector<std::string>&) {
+    host.HostPrint("\fLine one\nLine two");
+    host.HostSetColor(0x1E);
+    host.HostGotoXY(10, 10);
+    host.HostPrint("Yellow on blue");
+    EXPECT_TRUE(local.writes.empty());
+    EXPECT_EQ(host.HostPollKey(), 0);
+    EXPECT_EQ(local.writes.size(), 1u);
+    EXPECT_EQ(remote.writes.size(), 1u);
+    return 0;
+  });
 }
 
 }  // namespace

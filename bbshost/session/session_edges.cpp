@@ -1,0 +1,103 @@
+#include "bbshost/session/session_edges.h"
+
+#include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "bbshost/session/pex_loader.h"
+
+namespace lorvex::bbshost {
+namespace {
+
+const char* endingText(Ending ending) {
+  switch (ending) {
+    case Ending::callerHungUp: return "caller hung up";
+    case Ending::callerIdle: return "caller sent nothing for the idle limit: taken as hung up";
+    case Ending::signalled: return "host told to stop by a signal";
+    case Ending::sysopLeft: return "sysop's terminal closed";
+    case Ending::none: break;
+  }
+  return "";
+}
+
+}  // namespace
+
+ansi::CellGrid* Session::Edges::sideScreen(Side side) {
+  if (side == Side::sysop) return &session_.local_.paint();
+  auto& remote = session_.remote_;
+  return remote && !remote->gone() ? &remote->paint() : nullptr;
+}
+
+void Session::Edges::ringBell(Side side) {
+  if (side == Side::sysop) {
+    session_.local_.bell();
+  } else if (session_.remote_) {
+    session_.remote_->bell();
+  }
+}
+
+// A sysop's key takes away the host's notice on the sysop's bottom row.
+std::optional<SideKey> Session::Edges::nextKey(bool wait) {
+  InputPump& pump = session_.pump_;
+  for (;;) {
+    session_.flush();
+    if (pump.ending() != Ending::none) {
+      noteEnding();
+      return std::nullopt;
+    }
+    if (const auto queued = pump.take()) {
+      if (queued->side == Side::sysop) session_.sysopNotice_.clear();
+      return queued;
+    }
+    if (!wait) {
+      pump.pump(session_.clock_.now());
+      if (pump.empty() && pump.ending() == Ending::none) return std::nullopt;
+      continue;
+    }
+    pump.pump(std::nullopt);
+  }
+}
+
+void Session::Edges::pause(std::uint32_t milliseconds) {
+  session_.flush();
+  InputPump& pump = session_.pump_;
+  SessionClock& clock = session_.clock_;
+  const auto deadline = clock.now() + std::chrono::milliseconds(milliseconds);
+  while (pump.ending() == Ending::none && clock.now() < deadline) pump.pump(deadline);
+}
+
+void Session::Edges::timeFrozen(bool frozen) {
+  session_.log_.write(frozen ? "caller's time frozen" : "caller's time running again");
+}
+
+std::uint32_t Session::Edges::freeMemory() {
+  struct sysinfo info {};
+  if (::sysinfo(&info) != 0) return 0;
+  const auto bytes = static_cast<unsigned long long>(info.freeram) * info.mem_unit;
+  return static_cast<std::uint32_t>(std::min<unsigned long long>(bytes, std::numeric_limits<std::uint32_t>::max()));
+}
+
+std::optional<PexProgram> Session::Edges::findPex(const std::string& name, std::string& error) {
+  auto loaded = PexLibrary::load(session_.setup_.pexDir, name, error);
+  if (!loaded) return std::nullopt;
+  session_.log_.write("running PEX " + loaded->file().string());
+  auto library = std::make_shared<PexLibrary>(std::move(*loaded));
+  return [library](const LorvexHostApi* api, int argc, const char* const* argv) {
+    return library->entry()(api, argc, argv);
+  };
+}
+
+void Session::Edges::doorKeptWaiting() {
+  session_.log_.write("the door kept waiting after the session ended");
+  if (session_.ports_.onStuck) session_.ports_.onStuck();
+}
+
+void Session::Edges::noteEnding() {
+  if (endingNoted_) return;
+  endingNoted_ = true;
+  session_.log_.write(endingText(session_.pump_.ending()));
+}
+
+}  // namespace lorvex::bbshost
