@@ -1,3 +1,6 @@
+// bbshost/app/: the bbshost program, the top layer: options, the door plan,
+// the run. Uses every layer below.
+//
 // bbshost from start to end: set-up, the caller, the session, clean-up.
 #pragma once
 

@@ -1,3 +1,7 @@
+// bbshost/caller/: the caller's routes in: telnet (the host's own listener or
+// a BBS's socket), standard input and output, and the BBS's drop file. Uses
+// bbshost/terminal/, bbshost/local/ and the caller link of bbshost/transfer/.
+//
 // The caller's connection: telnet over TCP, through libtelnet.
 #pragma once
 

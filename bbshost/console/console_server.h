@@ -1,3 +1,6 @@
+// bbshost/console/: the sysop console of a door and `bbshost attach`. Uses
+// bbshost/terminal/ and bbshost/local/.
+//
 // The local side's terminal when the sysop is somewhere else: a console
 // socket that one `bbshost attach` at a time turns into the sysop's screen
 // and keyboard.

@@ -1,3 +1,6 @@
+// bbshost/core/: the host core, the lowest layer of the host. It uses only
+// ansi/ and host/; the virtual host and the session are edges around it.
+//
 // The host core: what every host operation means, written once for the real
 // host and the virtual host. It keeps the output switches, the attribute, the
 // key routing by side, the hook, the line input, yes/no, the paged listing,

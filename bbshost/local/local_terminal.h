@@ -1,3 +1,6 @@
+// bbshost/local/: this machine's ends: the sysop's terminal, signals, the
+// shell, owned descriptors. Uses bbshost/terminal/.
+//
 // The sysop's terminal: the host's standard input and output.
 #pragma once
 

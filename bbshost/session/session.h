@@ -1,3 +1,7 @@
+// bbshost/session/: the real host's session: the core's edges over real
+// terminals (sides, input pump, clock, idle timer, host log, PEX files, the
+// transfer screens). Uses bbshost/core/, terminal/, local/ and transfer/.
+//
 // The real host: one door, the sysop's side and the caller's.
 #pragma once
 

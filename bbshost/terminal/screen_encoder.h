@@ -1,3 +1,7 @@
+// bbshost/terminal/: a person's terminal as the host sees it: the screen
+// encoder and what it is built from, the endpoint interface, terminal types.
+// Uses ansi/ only.
+//
 // Turns what a side's screen should show into the bytes its terminal needs.
 #pragma once
 

@@ -1,3 +1,6 @@
+// bbshost/transfer/: ZMODEM transfers with lrzsz over the caller's
+// connection. Uses bbshost/local/'s descriptors only.
+//
 // Menu functions 32 and 33: files to the caller with sz, or from the caller
 // with rz, relayed over the caller's connection.
 #pragma once

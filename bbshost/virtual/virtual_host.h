@@ -1,3 +1,5 @@
+// bbshost/virtual/: the tests' host. Uses bbshost/core/ only.
+//
 // The virtual host: the host core over two 80x25 cell grids, one per side,
 // with scripted keys and a virtual clock. Tests run the door in it and assert
 // what the sysop and the caller see; every host operation is the core's, the
