@@ -7,7 +7,7 @@
 
 #include "bbshost/terminal/endpoint.h"
 #include "bbshost/local/local_terminal.h"
-#include "bbshost/caller/output_queue.h"
+#include "bbshost/terminal/output_queue.h"
 #include "bbshost/transfer/caller_link.h"
 #include "bbshost/transfer/descriptor_modes.h"
 

@@ -15,7 +15,7 @@
 #include "bbshost/terminal/endpoint.h"
 #include "bbshost/local/file_descriptor.h"
 #include "bbshost/local/local_terminal.h"
-#include "bbshost/caller/output_queue.h"
+#include "bbshost/terminal/output_queue.h"
 #include "bbshost/caller/socket_settings.h"
 #include "bbshost/caller/telnet_option_scan.h"
 #include "bbshost/transfer/caller_link.h"

@@ -1,5 +1,6 @@
 // bbshost/terminal/: a person's terminal as the host sees it: the screen
-// encoder and what it is built from, the endpoint interface, terminal types.
+// encoder and what it is built from, the endpoint interface, output held for
+// a terminal that is slow to take it, terminal types.
 // Uses ansi/ only.
 //
 // Turns what a side's screen should show into the bytes its terminal needs.

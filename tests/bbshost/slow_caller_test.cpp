@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bbshost/caller/output_queue.h"
+#include "bbshost/terminal/output_queue.h"
 #include "bbshost/session/session.h"
 #include "bbshost/caller/telnet_link.h"
 #include "host/pex_startup.h"

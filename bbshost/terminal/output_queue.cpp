@@ -1,4 +1,4 @@
-#include "bbshost/caller/output_queue.h"
+#include "bbshost/terminal/output_queue.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
