@@ -64,6 +64,7 @@ class HostCore {
 
   // The waits (host_core_waits.cpp).
   int readKey(bool wait);
+  int readPromptKey();
   void sysopExtendedKey(int key);
   void endedWait();
   int getKey();

@@ -8,6 +8,7 @@
 
 #include "ansi/ansi_interpreter.h"
 #include "bbshost/core/host_core.h"
+#include "bbshost/core/path_case.h"
 
 namespace lorvex::bbshost {
 namespace {
@@ -26,6 +27,22 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The file the sysop named: as written, then in the home directory when the
+// name is relative; each with its letters in any case (the door's field
+// types capitals, files on Linux are often lower case).
+std::optional<std::string> readNamedFile(const std::string& name, const std::filesystem::path& home) {
+  if (name.empty()) return std::nullopt;
+  std::vector<std::filesystem::path> places = {name};
+  if (std::filesystem::path(name).is_relative()) places.push_back(home / name);
+  for (const auto& place : places) {
+    if (auto bytes = readWholeFile(place)) return bytes;
+  }
+  for (const auto& place : places) {
+    if (auto bytes = readWholeFile(findIgnoringCase(place))) return bytes;
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> words(const std::string& text) {
@@ -54,10 +71,9 @@ void HostCore::menuFunction(int number, const char* data) {
 }
 
 // A file shown to both sides: ANSI art as it is, plain text a screenful at
-// a time. A relative name is looked for in the home directory too.
+// a time.
 void HostCore::showFile(const std::string& name) {
-  std::optional<std::string> bytes = readWholeFile(name);
-  if (!bytes && !name.empty()) bytes = readWholeFile(std::filesystem::path(data_.homeDir) / name);
+  const std::optional<std::string> bytes = readNamedFile(name, data_.homeDir);
   if (!bytes) {
     printLine("File not found: " + name);
     return;

@@ -55,6 +55,16 @@ void HostCore::endedWait() {
   edges_.services.doorKeptWaiting();
 }
 
+// While the door keeps the caller's output off, a prompt is the sysop's
+// alone: the caller sees none of it, so the caller's keys cannot answer it
+// and are dropped, as the door's own sysop prompts drop them.
+int HostCore::readPromptKey() {
+  for (;;) {
+    const int key = readKey(true);
+    if (key == kEnded || !lastKeyRemote_ || remoteOn_) return key;
+  }
+}
+
 int HostCore::getKey() {
   const int key = readKey(true);
   return key == kEnded ? ansi::kKeyEscape : key;
@@ -93,8 +103,8 @@ void HostCore::inputLine(char* buffer, int maxLength, int mode) {
   if (buffer == nullptr) return;
   const auto capacity = static_cast<std::size_t>(std::max(maxLength, 0));
   std::string line;
-  int key = readKey(true);
-  for (; key != kEnded && key != ansi::kKeyEnter; key = readKey(true)) {
+  int key = readPromptKey();
+  for (; key != kEnded && key != ansi::kKeyEnter; key = readPromptKey()) {
     if (key == ansi::kKeyBackspace || key == kDelete) {
       if (line.empty()) continue;
       line.pop_back();
@@ -112,7 +122,7 @@ void HostCore::inputLine(char* buffer, int maxLength, int mode) {
 
 bool HostCore::askYesNo(bool defaultYes) {
   for (;;) {
-    const int key = readKey(true);
+    const int key = readPromptKey();
     if (key == kEnded) return false;
     bool yes = false;
     if (key == 'Y' || key == 'y') {
@@ -133,7 +143,7 @@ bool HostCore::listLine() {
   ++listedLines_;
   if (listPageLength_ <= 0 || listedLines_ % listPageLength_ != 0) return true;
   print(kMorePrompt);
-  const int key = readKey(true);
+  const int key = readPromptKey();
   if (key == kEnded || key == 'n' || key == 'N' || key == ansi::kKeyEscape || key == 's' || key == 'S') return false;
   output([](ansi::CellGrid& grid) {
     grid.carriageReturn();

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "ansi/pc_keys.h"
-#include "bbshost/session/path_case.h"
+#include "bbshost/core/path_case.h"
 #include "bbshost/session/session.h"
 #include "bbshost/transfer/run_transfer.h"
 #include "bbshost/transfer/send_list.h"

@@ -1,4 +1,4 @@
-#include "bbshost/session/path_case.h"
+#include "bbshost/core/path_case.h"
 
 #include <algorithm>
 #include <cctype>
