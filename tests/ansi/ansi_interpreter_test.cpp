@@ -144,7 +144,7 @@ TEST(AnsiInterpreter, SetsColoursWithSgr) {
   };
   for (const ColourCase& c : cases) {
     const CellGrid grid = paint(std::string(c.bytes) + "X");
-    EXPECT_EQ(grid.at(1, 1), (Cell{'X', c.attribute})) << c.bytes + 1;
+    EXPECT_EQ(grid.at(1, 1), (Cell{'X', c.attribute})) << std::string_view(c.bytes).substr(1);
   }
 }
 
