@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ansi/cp437.h"
+#include "chatter/chatter_format.h"
 #include "editor/console/key_decoder.h"
 #include "editor/field_editors.h"
 #include "editor/preview.h"

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "ansi/cp437.h"
+#include "chatter/chatter_format.h"
 #include "door/core/chat_log.h"
 #include "door/core/color_code_printer.h"
 #include "door/core/door.h"
@@ -21,7 +22,6 @@ using namespace ansi::literals;
 constexpr int kAnswerLength = 2;
 constexpr std::size_t kDescriptionLength = 39;
 constexpr std::size_t kDescriptionColumn = 40;
-constexpr int kDescriptionLine = 19;
 
 // A random chatter; with no chatters configured there is nothing to draw
 // from, and the default stands.
@@ -55,12 +55,12 @@ void printPrompt(Door& door) {
   PrintColorCoded(door.host, ", R @X07= Random, @X0BL @X07= List, @X0BENTER @X07= Default@X07) @X0F: @X0E");
 }
 
-// Line 19 of the chatter's definition file, cut to the list's column.
+// The description line of the chatter's definition file, cut to the list's column.
 std::string description(const Door& door, int number) {
   std::ifstream file(chatterFilePath(door, number, ".CFG"), std::ios::binary);
   if (!file) return " * CONFIG FILE MISSING *";
   std::string line;
-  for (int i = 0; i < kDescriptionLine && std::getline(file, line); ++i) {
+  for (std::size_t i = 0; i < kDescriptionLine && std::getline(file, line); ++i) {
   }
   if (!file) line.clear();
   CutAtLineEnd(line);

@@ -8,7 +8,7 @@
 #include "ansi/ansi_interpreter.h"
 #include "door/core/door_entry.h"
 #include "door/core/main_loop.h"
-#include "door/screen/chatter_def.h"
+#include "chatter/chatter_line_reader.h"
 #include "pausepex/enter_prompt.h"
 #include "tests/door_core/door_fixture.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ansi/ansi_interpreter.h"
+#include "chatter/chatter_line_reader.h"
 #include "door/screen/chat_screen.h"
 #include "tests/screen/screen_fixture.h"
 

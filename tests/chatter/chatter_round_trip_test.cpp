@@ -3,15 +3,17 @@
 
 #include <sstream>
 
-#include "door/screen/chatter_def.h"
-#include "editor/chatter_file.h"
+#include "chatter/chatter_line_reader.h"
+#include "chatter/chatter_word_reader.h"
+#include "chatter/chatter_writer.h"
+#include "tests/chatter/print_chatter_def.h"
 
 namespace lorvex {
 namespace {
 
-editor::ChatterFile everyFieldSet() {
-  editor::ChatterFile chatter;
-  chatter.Window = {editor::ChatterWindow{4, 3, 61, 11}, editor::ChatterWindow{5, 13, 77, 22}};
+ChatterDef everyFieldSet() {
+  ChatterDef chatter;
+  chatter.Window = {ChatterRect{4, 3, 61, 11}, ChatterRect{5, 13, 77, 22}};
   chatter.UpperColor = 0x1F;
   chatter.LowerColor = 0x17;
   chatter.DigitsColor = 0x1E;
@@ -30,9 +32,9 @@ editor::ChatterFile everyFieldSet() {
 }
 
 TEST(ChatterRoundTripTest, DoorReadsEveryFieldTheEditorWrote) {
-  const editor::ChatterFile saved = everyFieldSet();
+  const ChatterDef saved = everyFieldSet();
   ASSERT_EQ(saved.NameTemplate[0].size(), 79u);
-  std::istringstream file(editor::writeChatterText(saved));
+  std::istringstream file(writeChatterText(saved));
   ChatterDef read;
   readChatterDef(file, read);
 
@@ -56,13 +58,14 @@ TEST(ChatterRoundTripTest, DoorReadsEveryFieldTheEditorWrote) {
   EXPECT_EQ(read.ClockRow, saved.ClockRow);
   EXPECT_EQ(read.ClockColor, saved.ClockColor);
   EXPECT_EQ(read.ColonColor, saved.ColonColor);
+  EXPECT_EQ(read.Description, "") << "the door keeps no description";
 }
 
 TEST(ChatterRoundTripTest, EditorReadsBackTheDescriptionTheDoorSkips) {
-  const editor::ChatterFile saved = everyFieldSet();
-  editor::ChatterFile again;
-  editor::ChatterTextProblem problem;
-  ASSERT_TRUE(editor::readChatterText(editor::writeChatterText(saved), again, problem));
+  const ChatterDef saved = everyFieldSet();
+  ChatterDef again;
+  ChatterTextProblem problem;
+  ASSERT_TRUE(readChatterText(writeChatterText(saved), again, problem));
   EXPECT_EQ(again, saved);
 }
 

@@ -1,11 +1,12 @@
-// Reading the text of a definition file the way the editor reads it.
+#include "chatter/chatter_word_reader.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-#include "editor/chatter_file.h"
+#include "chatter/chatter_format.h"
 
-namespace lorvex::editor {
+namespace lorvex {
 namespace {
 
 // What a problem report shows of a bad word at most.
@@ -73,6 +74,17 @@ class ChatterTextReader {
  public:
   explicit ChatterTextReader(std::string_view text) : cursor_(text) {}
 
+  // The header is not looked at.
+  bool line(const ChatterLine& line, ChatterDef& chatter, ChatterTextProblem& problem) {
+    switch (line.kind) {
+      case ChatterLineKind::kHeader: cursor_.skipLine(); return true;
+      case ChatterLineKind::kNumber: return number(line.number(chatter), problem);
+      case ChatterLineKind::kText: text(line.text(chatter), line.room.editor); return true;
+    }
+    return true;
+  }
+
+ private:
   bool number(std::uint8_t& value, ChatterTextProblem& problem) {
     value = 0;
     cursor_.skipBlanks();
@@ -93,38 +105,18 @@ class ChatterTextReader {
     value = std::string(cursor_.takeLine().substr(0, capacity));
   }
 
-  void skipHeader() { cursor_.skipLine(); }
-
- private:
   TextCursor cursor_;
 };
 
 }  // namespace
 
-bool readChatterText(std::string_view text, ChatterFile& chatter, ChatterTextProblem& problem) {
-  chatter = ChatterFile{};
+bool readChatterText(std::string_view text, ChatterDef& chatter, ChatterTextProblem& problem) {
+  chatter = ChatterDef{};
   ChatterTextReader reader(text);
-  reader.skipHeader();
-  for (ChatterWindow& window : chatter.Window) {
-    for (std::uint8_t* value : {&window.Left, &window.Top, &window.Right, &window.Bottom}) {
-      if (!reader.number(*value, problem)) return false;
-    }
-  }
-  for (std::uint8_t* value : {&chatter.UpperColor, &chatter.LowerColor, &chatter.DigitsColor, &chatter.PunctColor,
-                              &chatter.RestColor, &chatter.ClockColumn, &chatter.ClockRow, &chatter.ClockColor,
-                              &chatter.ColonColor}) {
-    if (!reader.number(*value, problem)) return false;
-  }
-  reader.text(chatter.Description, kDescriptionCapacity);
-  for (std::uint8_t* value : {&chatter.NameColumn[0], &chatter.NameRow[0], &chatter.NameColumn[1],
-                              &chatter.NameRow[1]}) {
-    if (!reader.number(*value, problem)) return false;
-  }
-  for (std::string& nameTemplate : chatter.NameTemplate) reader.text(nameTemplate, kTemplateCapacity);
-  for (std::uint8_t& align : chatter.NameAlign) {
-    if (!reader.number(align, problem)) return false;
+  for (const ChatterLine& line : chatterLines()) {
+    if (!reader.line(line, chatter, problem)) return false;
   }
   return true;
 }
 
-}  // namespace lorvex::editor
+}  // namespace lorvex

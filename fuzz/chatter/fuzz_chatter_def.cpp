@@ -7,7 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "door/screen/chatter_def.h"
+#include "chatter/chatter_format.h"
+#include "chatter/chatter_line_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
