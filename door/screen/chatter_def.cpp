@@ -4,7 +4,7 @@
 
 #include "chatter/chatter_format.h"
 #include "chatter/chatter_line_reader.h"
-#include "door/core/door.h"
+#include "door/state/door.h"
 
 namespace lorvex {
 
