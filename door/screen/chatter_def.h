@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "chatter/chatter_def.h"
-
 namespace lorvex {
 
 struct Door;
