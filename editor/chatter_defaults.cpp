@@ -15,7 +15,7 @@ void orDefault(std::string& value, const std::string& fallback) {
   if (value.empty()) value = fallback;
 }
 
-void orDefault(ChatterWindow& window, const ChatterWindow& fallback) {
+void orDefault(ChatterRect& window, const ChatterRect& fallback) {
   orDefault(window.Left, fallback.Left);
   orDefault(window.Top, fallback.Top);
   orDefault(window.Right, fallback.Right);
@@ -25,9 +25,9 @@ void orDefault(ChatterWindow& window, const ChatterWindow& fallback) {
 }  // namespace
 
 // ClockColumn, NameColumn[0] and the alignments have none: 0 means something there.
-void applyChatterDefaults(ChatterFile& chatter, int chatterNumber) {
-  orDefault(chatter.Window[0], ChatterWindow{3, 2, 50, 8});
-  orDefault(chatter.Window[1], ChatterWindow{3, 12, 50, 18});
+void applyChatterDefaults(ChatterDef& chatter, int chatterNumber) {
+  orDefault(chatter.Window[0], ChatterRect{3, 2, 50, 8});
+  orDefault(chatter.Window[1], ChatterRect{3, 12, 50, 18});
   orDefault(chatter.UpperColor, 15);
   orDefault(chatter.LowerColor, 7);
   orDefault(chatter.DigitsColor, 14);

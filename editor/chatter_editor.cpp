@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ansi/cp437.h"
+#include "chatter/chatter_format.h"
 #include "editor/field_editors.h"
 #include "editor/preview.h"
 #include "editor/screen_text.h"

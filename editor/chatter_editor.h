@@ -44,7 +44,7 @@ class ChatterEditor {
   bool SaveChatter();
 
   std::uint8_t chatterNumber() const { return chatterNumber_; }
-  const ChatterFile& chatter() const { return chatter_; }
+  const ChatterDef& chatter() const { return chatter_; }
   const std::string& problem() const { return problem_; }
 
  private:
@@ -63,7 +63,7 @@ class ChatterEditor {
   ScreenFileChannel channel_;
   std::filesystem::path directory_;
   ansi::CellGrid background_;
-  ChatterFile chatter_;
+  ChatterDef chatter_;
   std::uint8_t chatterNumber_ = 1;
   std::string problem_;
 };

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "ansi/cp437.h"
+#include "chatter/chatter_word_reader.h"
+#include "chatter/chatter_writer.h"
 #include "editor/chatter_file.h"
 
 namespace lorvex::editor {
@@ -106,9 +108,9 @@ bool writeThroughTemporary(const std::filesystem::path& path, const std::filesys
 
 }  // namespace
 
-bool loadChatterFile(const std::filesystem::path& path, int chatterNumber, ChatterFile& chatter,
+bool loadChatterFile(const std::filesystem::path& path, int chatterNumber, ChatterDef& chatter,
                      std::string& problem) {
-  chatter = ChatterFile{};
+  chatter = ChatterDef{};
   const FilePointer file(std::fopen(path.c_str(), "rb"));
   if (file) {
     std::string text;
@@ -126,7 +128,7 @@ bool loadChatterFile(const std::filesystem::path& path, int chatterNumber, Chatt
   return true;
 }
 
-bool saveChatterFile(const std::filesystem::path& path, const ChatterFile& chatter, std::string& problem) {
+bool saveChatterFile(const std::filesystem::path& path, const ChatterDef& chatter, std::string& problem) {
   std::filesystem::path temporary = path;
   temporary += "." + std::to_string(::getpid()) + ".tmp";
   if (!writeThroughTemporary(path, temporary, writeChatterText(chatter))) {

@@ -11,7 +11,7 @@ constexpr int kLastRow = 23;
 constexpr int kLastClockColumn = 76;
 
 // Choosing the position turns the clock on.
-void clockPosition(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile& chatter) {
+void clockPosition(ScreenUnit& unit, const ansi::CellGrid& background, ChatterDef& chatter) {
   if (chatter.ClockColumn == 0) chatter.ClockColumn = 1;
   for (;;) {
     unit.console().copyCells(background);
@@ -41,7 +41,7 @@ void clockPosition(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFi
 
 }  // namespace
 
-void ClockEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile& chatter) {
+void ClockEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterDef& chatter) {
   Console& console = unit.console();
   for (;;) {
     console.copyCells(background);
@@ -51,8 +51,8 @@ void ClockEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile
         "@X1E        N@X17o Clock   @X1EP@X17osition   @X1ED@X17igits Color   @X1EC@X17olumn Color    ");
     unit.WriteColored("@X1BENTER@X17 Done        ");
     switch (readMenuKey(unit)) {
-      case 'D': ColorPicker(unit, chatter, &ChatterFile::ClockColor, PickerRows::kSixteen); break;
-      case 'C': ColorPicker(unit, chatter, &ChatterFile::ColonColor, PickerRows::kSixteen); break;
+      case 'D': ColorPicker(unit, chatter, &ChatterDef::ClockColor, PickerRows::kSixteen); break;
+      case 'C': ColorPicker(unit, chatter, &ChatterDef::ColonColor, PickerRows::kSixteen); break;
       case 'P': clockPosition(unit, background, chatter); break;
       case 'N': chatter.ClockColumn = 0; break;
       case ansi::kKeyEnter: return;

@@ -15,7 +15,7 @@ constexpr int kPaletteTop = 5;
 
 std::string sampleLine() { return "Sample Line : Space... The Final Frontier... 24th century is #&$@ CφφL !"_cp437; }
 
-std::uint8_t classColor(const ChatterFile& chatter, char c) {
+std::uint8_t classColor(const ChatterDef& chatter, char c) {
   if (c >= 'a' && c <= 'z') return chatter.LowerColor;
   if (c >= 'A' && c <= 'Z') return chatter.UpperColor;
   if (c >= '0' && c <= '9') return chatter.DigitsColor;
@@ -51,7 +51,7 @@ void drawPalette(ScreenUnit& unit, PickerRows rows) {
 
 }  // namespace
 
-void WriteSample(ScreenUnit& unit, const ChatterFile& chatter, std::string_view text) {
+void WriteSample(ScreenUnit& unit, const ChatterDef& chatter, std::string_view text) {
   Console& console = unit.console();
   for (const char c : text) {
     console.setAttribute(classColor(chatter, c));
@@ -60,7 +60,7 @@ void WriteSample(ScreenUnit& unit, const ChatterFile& chatter, std::string_view 
 }
 
 // The marker blinks where the palette does not, and stands still where it blinks.
-void ColorPicker(ScreenUnit& unit, ChatterFile& chatter, std::uint8_t ChatterFile::*field, PickerRows rows) {
+void ColorPicker(ScreenUnit& unit, ChatterDef& chatter, std::uint8_t ChatterDef::*field, PickerRows rows) {
   std::uint8_t& attribute = chatter.*field;
   drawFrame(unit, rows);
   int foreground = attribute % 16;
@@ -88,7 +88,7 @@ void ColorPicker(ScreenUnit& unit, ChatterFile& chatter, std::uint8_t ChatterFil
   }
 }
 
-void ColorEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile& chatter) {
+void ColorEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterDef& chatter) {
   Console& console = unit.console();
   for (;;) {
     console.copyCells(background);
@@ -98,13 +98,13 @@ void ColorEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile
     unit.WriteColored("@X1BENTER@X17 Done      ");
     console.moveTo(1, 25);
     WriteSample(unit, chatter, sampleLine());
-    std::uint8_t ChatterFile::*field = nullptr;
+    std::uint8_t ChatterDef::*field = nullptr;
     switch (readMenuKey(unit)) {
-      case 'U': field = &ChatterFile::UpperColor; break;
-      case 'L': field = &ChatterFile::LowerColor; break;
-      case 'P': field = &ChatterFile::PunctColor; break;
-      case 'D': field = &ChatterFile::DigitsColor; break;
-      case 'R': field = &ChatterFile::RestColor; break;
+      case 'U': field = &ChatterDef::UpperColor; break;
+      case 'L': field = &ChatterDef::LowerColor; break;
+      case 'P': field = &ChatterDef::PunctColor; break;
+      case 'D': field = &ChatterDef::DigitsColor; break;
+      case 'R': field = &ChatterDef::RestColor; break;
       case ansi::kKeyEnter: return;
       default: break;
     }

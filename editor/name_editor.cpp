@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "chatter/chatter_format.h"
 #include "ansi/pc_keys.h"
 #include "editor/console/cursor_shape.h"
 #include "editor/field_editors.h"
@@ -26,7 +27,7 @@ std::uint8_t readKeyOf(ScreenUnit& unit, std::string_view keys) {
 }
 
 // Positioning either name turns the names on.
-void namePosition(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile& chatter, std::size_t side) {
+void namePosition(ScreenUnit& unit, const ansi::CellGrid& background, ChatterDef& chatter, std::size_t side) {
   const std::string& nameTemplate = chatter.NameTemplate[side];
   const std::string picture(static_cast<std::size_t>(std::min(TemplateWidth(nameTemplate, true), kLongestPicture)),
                             'X');
@@ -58,7 +59,7 @@ void namePosition(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFil
   }
 }
 
-void alignment(ScreenUnit& unit, ChatterFile& chatter, std::size_t side) {
+void alignment(ScreenUnit& unit, ChatterDef& chatter, std::size_t side) {
   unit.console().moveTo(1, 24);
   unit.WriteColored(
       "@X1E                 L@X17eft justified    @X1ER@X17ight justified    @X1EC@X17entered                 ");
@@ -73,7 +74,7 @@ void alignment(ScreenUnit& unit, ChatterFile& chatter, std::size_t side) {
 
 // A template that grew moves its field left until the widest name fits, but
 // never before column 1: with more than 80 columns of macros nothing fits.
-void templateStep(ScreenUnit& unit, ChatterFile& chatter, std::size_t side) {
+void templateStep(ScreenUnit& unit, ChatterDef& chatter, std::size_t side) {
   Console& console = unit.console();
   std::string copy = chatter.NameTemplate[side];
   unit.SetCursorShape(kCursorNormal);
@@ -99,7 +100,7 @@ int AskWhichName(ScreenUnit& unit) {
   return key == 'U' || key == 'u' ? 1 : 0;
 }
 
-void NameEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile& chatter) {
+void NameEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterDef& chatter) {
   Console& console = unit.console();
   for (;;) {
     console.copyCells(background);

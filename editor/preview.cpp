@@ -15,7 +15,7 @@ bool colourCodeAt(std::string_view text, std::size_t i) {
 
 // Where the field's text starts for its alignment; empty for an unknown one,
 // which leaves the cursor where it stands.
-std::optional<int> startColumn(const ChatterFile& chatter, int side) {
+std::optional<int> startColumn(const ChatterDef& chatter, int side) {
   const std::string& nameTemplate = chatter.NameTemplate[static_cast<std::size_t>(side)];
   const int column = chatter.NameColumn[static_cast<std::size_t>(side)];
   const int slack = TemplateWidth(nameTemplate, true) - TemplateWidth(nameTemplate, false);
@@ -87,7 +87,7 @@ void RenderTemplate(ScreenUnit& unit, std::string_view nameTemplate) {
   }
 }
 
-void DrawPreview(ScreenUnit& unit, const ChatterFile& chatter) {
+void DrawPreview(ScreenUnit& unit, const ChatterDef& chatter) {
   if (chatter.NameColumn[0] > 0) {
     for (int side = 0; side < 2; ++side) {
       if (const auto column = startColumn(chatter, side)) {

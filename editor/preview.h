@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "editor/chatter_file.h"
+#include "chatter/chatter_def.h"
 #include "editor/screen_unit.h"
 
 namespace lorvex::editor {
@@ -23,6 +23,6 @@ void RenderTemplate(ScreenUnit& unit, std::string_view nameTemplate);
 
 // Both name fields (when NameColumn[0] is not 0) and the clock (when
 // ClockColumn is not 0), placed as the door places them.
-void DrawPreview(ScreenUnit& unit, const ChatterFile& chatter);
+void DrawPreview(ScreenUnit& unit, const ChatterDef& chatter);
 
 }  // namespace lorvex::editor

@@ -12,18 +12,18 @@ constexpr int kLastColumn = 79;
 
 char fillLetter(int side) { return side == 0 ? 'S' : 'U'; }
 
-void fillWindow(ScreenUnit& unit, const ChatterWindow& window, int side) {
+void fillWindow(ScreenUnit& unit, const ChatterRect& window, int side) {
   unit.FillBox(window.Left, window.Top, window.Right, window.Bottom, fillLetter(side), 0x07);
 }
 
 // "(3,2) - (50,8)" at the console cursor.
-void writeCorners(ScreenUnit& unit, const ChatterWindow& window) {
+void writeCorners(ScreenUnit& unit, const ChatterRect& window) {
   unit.console().write("(" + std::to_string(window.Left) + "," + std::to_string(window.Top) + ") - (" +
                        std::to_string(window.Right) + "," + std::to_string(window.Bottom) + ")");
 }
 
 // The corner's own bound first, then the other corner gives way back.
-void moveBy(ChatterWindow& window, Corner corner, std::uint8_t scan) {
+void moveBy(ChatterRect& window, Corner corner, std::uint8_t scan) {
   std::uint8_t& column = corner == Corner::kUpperLeft ? window.Left : window.Right;
   std::uint8_t& row = corner == Corner::kUpperLeft ? window.Top : window.Bottom;
   switch (scan) {
@@ -47,7 +47,7 @@ void moveBy(ChatterWindow& window, Corner corner, std::uint8_t scan) {
   }
 }
 
-void cornerMenu(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile& chatter, int side) {
+void cornerMenu(ScreenUnit& unit, const ansi::CellGrid& background, ChatterDef& chatter, int side) {
   Console& console = unit.console();
   for (;;) {
     console.moveTo(1, 24);
@@ -68,7 +68,7 @@ void cornerMenu(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile&
 
 }  // namespace
 
-void WindowEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile& chatter) {
+void WindowEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterDef& chatter) {
   Console& console = unit.console();
   for (;;) {
     fillWindow(unit, chatter.Window[0], 0);
@@ -88,8 +88,8 @@ void WindowEditor(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFil
   }
 }
 
-void MoveCorner(ScreenUnit& unit, const ansi::CellGrid& background, ChatterFile& chatter, int side, Corner corner) {
-  ChatterWindow& window = chatter.Window[static_cast<std::size_t>(side)];
+void MoveCorner(ScreenUnit& unit, const ansi::CellGrid& background, ChatterDef& chatter, int side, Corner corner) {
+  ChatterRect& window = chatter.Window[static_cast<std::size_t>(side)];
   for (;;) {
     unit.console().copyCells(background);
     WriteMoveHint(unit);

@@ -1,7 +1,7 @@
 #include "pausepex/enter_prompt.h"
 
 #include "ansi/cp437.h"
-#include "door/core/color_code_printer.h"
+#include "door/state/color_code_printer.h"
 #include "host/host.h"
 
 namespace lorvex {

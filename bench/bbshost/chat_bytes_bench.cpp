@@ -10,7 +10,7 @@
 #include "bbshost/session/session.h"
 #include "bench/bbshost/least_bytes.h"
 #include "bench/bbshost/scripted_endpoint.h"
-#include "door/core/door_entry.h"
+#include "door/chat/door_entry.h"
 #include "host/door_environment.h"
 #include "host/pex_startup.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bbshost/virtual/virtual_host.h"
-#include "door/core/door.h"
+#include "door/state/door.h"
 #include "door/windows/window_engine.h"
 
 namespace lorvex {

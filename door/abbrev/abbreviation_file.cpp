@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "door/core/door.h"
-#include "door/core/line_end.h"
+#include "door/state/door.h"
+#include "door/state/line_end.h"
 
 namespace lorvex {
 namespace {

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "door/abbrev/abbreviations.h"
+#include "door/state/abbrev_table.h"
 
 namespace lorvex {
+
+struct Door;
 
 inline constexpr std::size_t kMaxAbbrevs = 200;     // read from a file
 inline constexpr std::size_t kMaxAddedAbbrevs = 100;  // adding stops here

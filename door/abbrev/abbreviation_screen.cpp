@@ -4,13 +4,13 @@
 #include "ansi/cp437.h"
 #include "door/abbrev/abbreviation_file.h"
 #include "door/abbrev/abbreviations.h"
-#include "door/core/chat_log.h"
-#include "door/core/color_code_printer.h"
-#include "door/core/door.h"
-#include "door/core/line_end.h"
-#include "door/core/replace_file.h"
-#include "door/core/side_screens.h"
-#include "door/screen/chat_screen.h"
+#include "door/screen/pause_pex.h"
+#include "door/state/chat_log.h"
+#include "door/state/color_code_printer.h"
+#include "door/state/door.h"
+#include "door/state/line_end.h"
+#include "door/state/replace_file.h"
+#include "door/windows/chat_screen.h"
 
 namespace lorvex {
 namespace {

@@ -7,8 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "door/core/door.h"
+#include "door/eliza/eliza.h"
 #include "door/eliza/fixed_line_reader.h"
+#include "door/state/door.h"
 
 namespace lorvex {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <istream>
 
-#include "door/eliza/eliza.h"
+#include "door/state/eliza_tables.h"
 
 namespace lorvex {
 

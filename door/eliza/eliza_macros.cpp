@@ -1,6 +1,6 @@
 #include "door/eliza/eliza_macros.h"
 
-#include "door/core/door.h"
+#include "door/state/door.h"
 
 namespace lorvex {
 namespace {

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "door/core/door.h"
 #include "door/eliza/eliza.h"
 #include "door/eliza/eliza_macros.h"
+#include "door/state/door.h"
 #include "door/windows/window_engine.h"
 
 namespace lorvex {
@@ -82,11 +82,9 @@ bool contains(const std::string& line, const std::string& keyword) {
 
 void ElizaTypeText(Door& door, std::string_view text) { typeText(door, text, Macros::kExpand); }
 
-void ElizaAnswer(Door& door) {
+void ElizaAnswer(Door& door, std::string line) {
   door.windows.CurrentWindow = 0;
-  upperAscii(door.windows.ElizaInput);
-  // A copy: Eliza's own Enter resets ElizaInput while she types.
-  const std::string line = door.windows.ElizaInput;
+  upperAscii(line);
   const ElizaTables& tables = door.eliza;
   if (contains(line, tables.FarewellKeyword)) {
     ElizaTypeText(door, tables.FarewellReply);

@@ -1,6 +1,6 @@
 #include "door/eliza/fixed_line_reader.h"
 
-#include "door/core/line_end.h"
+#include "door/state/line_end.h"
 
 namespace lorvex {
 namespace {

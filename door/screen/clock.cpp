@@ -1,7 +1,7 @@
 // The chatter's clock: hours, a colon in its own colour, minutes.
-#include "door/core/door.h"
-#include "door/screen/chat_screen.h"
+#include "door/screen/chat_screen_parts.h"
 #include "door/screen/screen_output.h"
+#include "door/state/door.h"
 
 namespace lorvex {
 

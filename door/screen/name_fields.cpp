@@ -1,10 +1,10 @@
 // The two name fields: name templates, their widths and their alignment.
 #include <algorithm>
 
-#include "door/core/color_code_printer.h"
-#include "door/core/door.h"
-#include "door/screen/chat_screen.h"
+#include "door/screen/chat_screen_parts.h"
 #include "door/screen/screen_output.h"
+#include "door/state/color_code_printer.h"
+#include "door/state/door.h"
 
 namespace lorvex {
 namespace {

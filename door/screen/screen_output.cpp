@@ -1,6 +1,6 @@
 #include "door/screen/screen_output.h"
 
-#include "door/core/door.h"
+#include "door/state/door.h"
 
 namespace lorvex {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "door/core/color_code_printer.h"
-#include "door/core/door.h"
 #include "door/screen/screen_output.h"
+#include "door/state/color_code_printer.h"
+#include "door/state/door.h"
 
 namespace lorvex {
 namespace {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "door/core/door.h"
+#include "door/state/door.h"
+#include "door/windows/window_engine.h"
 
 namespace lorvex {
 namespace {

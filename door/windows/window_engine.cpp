@@ -1,14 +1,14 @@
 #include "door/windows/window_engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ansi/cp437.h"
-#include "door/abbrev/abbreviations.h"
-#include "door/core/chat_log.h"
-#include "door/core/door.h"
-#include "door/eliza/eliza.h"
-#include "door/screen/chat_screen.h"
+#include "door/screen/chat_screen_parts.h"
 #include "door/screen/status_line.h"
+#include "door/state/chat_log.h"
+#include "door/state/door.h"
+#include "door/windows/abbreviation_expansion.h"
 #include "door/windows/color_modes.h"
 
 namespace lorvex {
@@ -38,8 +38,6 @@ std::string& cursorRowText(ChatWindow& window) { return rowAt(window, window.Cur
 void appendCapped(std::string& text, char ch, std::size_t capacity) {
   if (text.size() < capacity) text.push_back(ch);
 }
-
-bool elizaListens(const Door& door) { return door.chat.ElizaMode && door.windows.CurrentWindow == 1; }
 
 void collectForEliza(Door& door, char ch) { appendCapped(door.windows.ElizaInput, ch, kElizaInputCapacity); }
 
@@ -166,6 +164,8 @@ void resetWindow(Door& door, int index) {
 
 ChatWindow& currentWindow(Door& door) { return door.windows.Windows[door.windows.CurrentWindow & 1u]; }
 
+bool elizaListens(const Door& door) { return door.chat.ElizaMode && door.windows.CurrentWindow == 1; }
+
 ChatterRect windowRect(const Door& door, int window) {
   const ChatterRect& file = door.chatter.Window[static_cast<std::size_t>(window & 1)];
   ChatterRect rect;
@@ -223,7 +223,7 @@ void TypeSpace(Door& door) {
   if (window.CursorColumn >= currentRect(door).Right) NextRow(door);
 }
 
-void TypeEnter(Door& door) {
+std::string TypeEnter(Door& door) {
   ChatWindow& window = currentWindow(door);
   if (!window.Word.empty()) ExpandAbbreviation(door);
   if (door.chatter.ClockColumn > 0) refreshClock(door);
@@ -234,8 +234,7 @@ void TypeEnter(Door& door) {
   window.CursorColumn = currentRect(door).Left;
   cursorBack(door);
   collectForEliza(door, ' ');
-  if (elizaListens(door)) ElizaAnswer(door);
-  door.windows.ElizaInput = " ";
+  return std::exchange(door.windows.ElizaInput, " ");
 }
 
 void TypeBackspace(Door& door) {

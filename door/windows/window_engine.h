@@ -1,42 +1,20 @@
+// door/windows/: the two chat windows and typing into them: the window text
+// engine with the expansion of abbreviations as words end, the colour modes
+// and the alternate character set, and the whole chat screen the windows are
+// drawn on. It uses door/screen/ and door/state/, nothing above them.
+//
 // The window text engine: two chat windows and how typed characters land in them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
-#include "door/screen/chatter_def.h"
+#include "chatter/chatter_def.h"
+#include "door/state/window_state.h"
 
 namespace lorvex {
 
 struct Door;
-
-inline constexpr std::size_t kWordCapacity = 80;
-inline constexpr std::size_t kRowCapacity = 80;
-inline constexpr std::size_t kElizaInputCapacity = 300;
-inline constexpr int kScreenRows = 25;
-inline constexpr int kScreenColumns = 80;
-
-// One chat window. Rows are kept by screen row (1 to 25; index 0 unused).
-struct ChatWindow {
-  std::uint8_t CursorColumn = 1;
-  std::uint8_t CursorRow = 1;
-  std::string Word;  // at most kWordCapacity characters; WordLength is Word.size()
-  std::uint8_t FadeStep = 0;
-  std::uint8_t KeepRows = 0;
-  std::array<std::string, kScreenRows + 1> RowText;  // RowLength is RowText[row].size()
-};
-
-// Engine-wide state; the rectangles come from the current ChatterDef.
-struct WindowEngine {
-  std::array<ChatWindow, 2> Windows{};
-  std::uint8_t CurrentWindow = 0;
-  std::uint8_t LocalKeysWindow = 0;
-  std::uint8_t RemoteKeysWindow = 1;
-  std::uint8_t CurrentAttribute = 0x07;
-  bool Retyping = false;
-  std::string ElizaInput = " ";  // at most kElizaInputCapacity characters
-};
 
 // The current window's record.
 ChatWindow& currentWindow(Door& door);
@@ -57,8 +35,12 @@ void ResetWindows(Door& door);
 void TypeChar(Door& door, std::uint8_t ch);
 // Ends the word (expanding an abbreviation) and places a space in RestColor.
 void TypeSpace(Door& door);
-// Ends the word and the row; refreshes the clock; lets Eliza answer the caller.
-void TypeEnter(Door& door);
+// Ends the word (expanding an abbreviation) and the row; refreshes the clock.
+// Returns the line ElizaInput collected, closed by a blank, and starts it
+// anew: while Eliza listens, that is the caller's line for her to answer.
+std::string TypeEnter(Door& door);
+// True while Eliza hears what is typed: in Eliza mode, in the caller's window.
+bool elizaListens(const Door& door);
 // Removes the last character, or moves to the end of the row above.
 void TypeBackspace(Door& door);
 // Ctrl-W: blanks the current window as far as its rows held text.

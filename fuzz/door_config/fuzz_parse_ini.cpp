@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "bbshost/core/ini_lookup.h"
-#include "door/core/door_config.h"
+#include "door/state/door_config.h"
 #include "host/host.h"
 #include "host/pex_api.h"
 

@@ -5,16 +5,19 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "chatter/chatter_format.h"
+#include "chatter/chatter_word_reader.h"
+#include "chatter/chatter_writer.h"
 #include "editor/chatter_file.h"
 
 namespace {
 
-using lorvex::editor::ChatterFile;
-using lorvex::editor::ChatterTextProblem;
+using lorvex::ChatterDef;
+using lorvex::ChatterTextProblem;
 
-bool load(std::string_view text, ChatterFile& chatter) {
+bool load(std::string_view text, ChatterDef& chatter) {
   ChatterTextProblem problem;
-  if (!lorvex::editor::readChatterText(text, chatter, problem)) {
+  if (!lorvex::readChatterText(text, chatter, problem)) {
     if (problem.line < 2 || problem.found.empty() || problem.found.size() > 24) std::abort();
     return false;
   }
@@ -26,13 +29,13 @@ bool load(std::string_view text, ChatterFile& chatter) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  ChatterFile chatter;
+  ChatterDef chatter;
   if (!load(text, chatter)) return 0;
-  if (chatter.Description.size() > lorvex::editor::kDescriptionCapacity) std::abort();
+  if (chatter.Description.size() > lorvex::kDescriptionCapacity) std::abort();
   for (const auto& nameTemplate : chatter.NameTemplate) {
-    if (nameTemplate.size() > lorvex::editor::kTemplateCapacity) std::abort();
+    if (nameTemplate.size() > lorvex::kTemplateCapacity) std::abort();
   }
-  ChatterFile again;
-  if (!load(lorvex::editor::writeChatterText(chatter), again) || !(again == chatter)) std::abort();
+  ChatterDef again;
+  if (!load(lorvex::writeChatterText(chatter), again) || !(again == chatter)) std::abort();
   return 0;
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ansi/cp437.h"
-#include "door/core/main_loop.h"
-#include "tests/door_core/door_fixture.h"
+#include "door/chat/main_loop.h"
+#include "tests/door_chat/door_fixture.h"
 
 namespace lorvex::testing {
 

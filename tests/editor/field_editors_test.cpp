@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/chatter_file.h"
 #include "editor/screen_text.h"
 #include "editor_test_support.h"
 
@@ -13,8 +14,8 @@ using testing::Desk;
 using testing::ext;
 using testing::glyphsAt;
 
-ChatterFile defaults() {
-  ChatterFile chatter;
+ChatterDef defaults() {
+  ChatterDef chatter;
   applyChatterDefaults(chatter, 1);
   return chatter;
 }
@@ -25,7 +26,7 @@ struct CornerCase {
   std::string name;
   Corner corner;
   std::string keys;
-  ChatterWindow after;
+  ChatterRect after;
 };
 
 class MoveCornerTest : public ::testing::TestWithParam<CornerCase> {};
@@ -34,7 +35,7 @@ class MoveCornerTest : public ::testing::TestWithParam<CornerCase> {};
 TEST_P(MoveCornerTest, StaysOnScreenAndNeverCrossesTheOtherCorner) {
   const CornerCase c = GetParam();
   Desk desk(c.keys + "\r");
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   MoveCorner(desk.unit, kBackground, chatter, 0, c.corner);
   EXPECT_EQ(c.after, chatter.Window[0]);
   EXPECT_EQ(0U, desk.keys.left());
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MoveCorner, ShowsTheWindowTheHintAndTheCorners) {
   Desk desk("\r");
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   MoveCorner(desk.unit, kBackground, chatter, 1, Corner::kLowerRight);
   const ansi::CellGrid& shown = desk.sink.frames[0];
   EXPECT_EQ(CenterText("Use cursor keys to move, [ENTER] to confirm", 79, ' '), glyphsAt(shown, 1, 24, 79));
@@ -70,10 +71,10 @@ TEST(MoveCorner, ShowsTheWindowTheHintAndTheCorners) {
 
 TEST(WindowEditor, ReachesEitherCornerOfEitherWindow) {
   Desk desk("u" + std::string("L") + ext(ansi::kScanUp) + "\r\r" + "S" + "U" + ext(ansi::kScanRight) + "\r\r\r");
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   WindowEditor(desk.unit, kBackground, chatter);
-  EXPECT_EQ((ChatterWindow{3, 12, 50, 17}), chatter.Window[1]);
-  EXPECT_EQ((ChatterWindow{4, 2, 50, 8}), chatter.Window[0]);
+  EXPECT_EQ((ChatterRect{3, 12, 50, 17}), chatter.Window[1]);
+  EXPECT_EQ((ChatterRect{4, 2, 50, 8}), chatter.Window[0]);
   EXPECT_EQ((ansi::Cell{'S', 0x07}), desk.sink.frames[0].at(3, 2));
   EXPECT_EQ((ansi::Cell{'U', 0x07}), desk.sink.frames[0].at(3, 12));
 }
@@ -91,9 +92,9 @@ class ColorPickerTest : public ::testing::TestWithParam<PickCase> {};
 TEST_P(ColorPickerTest, KeepsTheChoiceInsideThePalette) {
   const PickCase c = GetParam();
   Desk desk(c.keys + "\r");
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   chatter.RestColor = c.before;
-  ColorPicker(desk.unit, chatter, &ChatterFile::RestColor, c.rows);
+  ColorPicker(desk.unit, chatter, &ChatterDef::RestColor, c.rows);
   EXPECT_EQ(c.after, chatter.RestColor);
 }
 
@@ -111,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ColorPicker, EightRowsShowFramePaletteMarkerAndSample) {
   Desk desk("\r");
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   chatter.UpperColor = 0x1E;
-  ColorPicker(desk.unit, chatter, &ChatterFile::UpperColor, PickerRows::kEight);
+  ColorPicker(desk.unit, chatter, &ChatterDef::UpperColor, PickerRows::kEight);
   const ansi::CellGrid& shown = desk.sink.frames[0];
   EXPECT_EQ((ansi::Cell{0xDA, 0x0F}), shown.at(31, 4));
   EXPECT_EQ((ansi::Cell{0xC4, 0x0F}), shown.at(47, 13));
@@ -126,8 +127,8 @@ TEST(ColorPicker, EightRowsShowFramePaletteMarkerAndSample) {
 
 TEST(ColorPicker, SixteenRowsMarkTheDefaultColonColourAt39And13) {
   Desk desk("\r");
-  ChatterFile chatter = defaults();
-  ColorPicker(desk.unit, chatter, &ChatterFile::ColonColor, PickerRows::kSixteen);
+  ChatterDef chatter = defaults();
+  ColorPicker(desk.unit, chatter, &ChatterDef::ColonColor, PickerRows::kSixteen);
   const ansi::CellGrid& shown = desk.sink.frames[0];
   EXPECT_EQ((ansi::Cell{0xFE, 0x07}), shown.at(39, 13));
   EXPECT_EQ((ansi::Cell{'X', 0xF0}), shown.at(32, 20));
@@ -137,7 +138,7 @@ TEST(ColorPicker, SixteenRowsMarkTheDefaultColonColourAt39And13) {
 
 TEST(WriteSample, ColoursEachCharacterByItsClass) {
   Desk desk;
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   chatter.UpperColor = 1;
   chatter.LowerColor = 2;
   chatter.DigitsColor = 3;
@@ -152,7 +153,7 @@ TEST(WriteSample, ColoursEachCharacterByItsClass) {
 
 TEST(ColorEditor, PicksTheClassThatWasAskedFor) {
   Desk desk("l" + ext(ansi::kScanRight) + "\r" + "D" + ext(ansi::kScanDown) + "\r\r");
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   ColorEditor(desk.unit, kBackground, chatter);
   EXPECT_EQ(0x08, chatter.LowerColor);
   EXPECT_EQ(0x1E, chatter.DigitsColor);
@@ -161,7 +162,7 @@ TEST(ColorEditor, PicksTheClassThatWasAskedFor) {
 
 TEST(ClockEditor, PositionTurnsTheClockOnAtColumn1AndKeepsItsRow) {
   Desk desk("P\r\r");
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   chatter.ClockRow = 5;
   ClockEditor(desk.unit, kBackground, chatter);
   EXPECT_EQ(1, chatter.ClockColumn);
@@ -170,7 +171,7 @@ TEST(ClockEditor, PositionTurnsTheClockOnAtColumn1AndKeepsItsRow) {
 
 TEST(ClockEditor, RightStopsAtColumn76WithTheLastDigitInColumn80) {
   Desk desk("P" + ext(ansi::kScanRight, 10) + ext(ansi::kScanDown, 30) + "\r\r");
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   chatter.ClockColumn = 70;
   ClockEditor(desk.unit, kBackground, chatter);
   EXPECT_EQ(76, chatter.ClockColumn);
@@ -182,7 +183,7 @@ TEST(ClockEditor, RightStopsAtColumn76WithTheLastDigitInColumn80) {
 
 TEST(ClockEditor, NoClockAndTheSixteenRowPickers) {
   Desk desk("c" + ext(ansi::kScanDown) + "\r" + "d" + ext(ansi::kScanLeft) + "\rn\r");
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   chatter.ClockColumn = 9;
   ClockEditor(desk.unit, kBackground, chatter);
   EXPECT_EQ(0x97, chatter.ColonColor);
@@ -192,7 +193,7 @@ TEST(ClockEditor, NoClockAndTheSixteenRowPickers) {
 
 TEST(NameEditor, NoNamesThenPositionOfTheUserTurnsNamesOnWithTheSysopAtColumn1) {
   Desk desk("NPU\r\r");
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   chatter.NameColumn[0] = 30;
   NameEditor(desk.unit, kBackground, chatter);
   EXPECT_EQ(1, chatter.NameColumn[0]);
@@ -201,7 +202,7 @@ TEST(NameEditor, NoNamesThenPositionOfTheUserTurnsNamesOnWithTheSysopAtColumn1) 
 
 TEST(NameEditor, DefaultTemplatesStartAtColumn53AtMost) {
   Desk desk("PS" + ext(ansi::kScanRight, 80) + ext(ansi::kScanDown, 3) + "\r\r");
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   NameEditor(desk.unit, kBackground, chatter);
   EXPECT_EQ(53, chatter.NameColumn[0]);
   EXPECT_EQ(4, chatter.NameRow[0]);
@@ -223,7 +224,7 @@ class TemplateStepTest : public ::testing::TestWithParam<TemplateCase> {};
 TEST_P(TemplateStepTest, MovesTheFieldLeftOnlyAsFarAsItMust) {
   const TemplateCase c = GetParam();
   Desk desk("TU" + c.keys + "\r\r");
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   chatter.NameColumn = {1, c.column};
   NameEditor(desk.unit, kBackground, chatter);
   EXPECT_EQ(c.templateAfter, chatter.NameTemplate[1]);
@@ -240,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NameEditor, TheTemplateLegendFillsRow24) {
   Desk desk("TS\x1b\r");
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   NameEditor(desk.unit, kBackground, chatter);
   const ansi::CellGrid& editing = desk.sink.frames[2];
   EXPECT_EQ("~s Sysop name  ~S Sysop alias  ~u User name  ~U User alias  @Xaa Attribute aa   ", editing.rowText(24));
@@ -252,7 +253,7 @@ TEST(NameEditor, TheTemplateLegendFillsRow24) {
 
 TEST(NameEditor, AlignmentAndWhichNameTakeOnlyTheirLetters) {
   Desk desk("A\r\x1bxu\r\x1b" "c" "\r");
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   NameEditor(desk.unit, kBackground, chatter);
   EXPECT_EQ(2, chatter.NameAlign[1]);
   EXPECT_EQ(0, chatter.NameAlign[0]);

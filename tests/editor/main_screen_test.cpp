@@ -2,6 +2,8 @@
 
 #include "ansi/cp437.h"
 #include "ansi/pc_keys.h"
+#include "chatter/chatter_format.h"
+#include "chatter/chatter_writer.h"
 #include "editor/chatter_editor.h"
 #include "editor/chatter_file.h"
 #include "editor/screen_text.h"
@@ -146,7 +148,7 @@ TEST(MainScreen, EscapeSavesAndLeavesTheExitScreen) {
   EXPECT_EQ(1, run.last.cursorColumn());
   EXPECT_EQ(3, run.last.cursorRow());
   EXPECT_EQ(kCursorNormal, run.lastShape);
-  ChatterFile defaults;
+  ChatterDef defaults;
   applyChatterDefaults(defaults, 1);
   EXPECT_EQ(writeChatterText(defaults), dir.read("LORVEX1.CFG"));
 }
@@ -173,7 +175,7 @@ TEST(MainScreen, NoLorvex1ScreenFileEndsWithItsMessageAndWritesNothing) {
 TEST(MainScreen, ABadNumberLineEndsTheRunWithoutWritingAnything) {
   const ScratchDirectory dir;
   addScreens(dir, {1, 2});
-  ChatterFile chatter;
+  ChatterDef chatter;
   applyChatterDefaults(chatter, 2);
   std::string bad = writeChatterText(chatter);
   bad.replace(bad.find("\r\n50\r\n"), 6, "\r\nfifty\r\n");
@@ -196,7 +198,7 @@ TEST(MainScreen, WhenTheKeysRunOutTheChatterIsSaved) {
 TEST(MainScreen, ThePreviewShowsTheClockAndTheNamesOverTheScreenFile) {
   const ScratchDirectory dir;
   addScreens(dir, {1});
-  ChatterFile chatter;
+  ChatterDef chatter;
   applyChatterDefaults(chatter, 1);
   chatter.ClockColumn = 70;
   chatter.ClockRow = 3;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/chatter_file.h"
 #include "editor_test_support.h"
 
 namespace lorvex::editor {
@@ -29,8 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TemplateWidthTest,
                                            WidthCase{"ab~", 2, 2}, WidthCase{"@", 0, 0}, WidthCase{"@Xz", 3, 3},
                                            WidthCase{"~s~s~s~s~s~s~s~s~s~s", 260, 140}));
 
-ChatterFile defaults() {
-  ChatterFile chatter;
+ChatterDef defaults() {
+  ChatterDef chatter;
   applyChatterDefaults(chatter, 1);
   return chatter;
 }
@@ -44,7 +45,7 @@ class PreviewAlignmentTest : public ::testing::TestWithParam<AlignCase> {};
 
 // The default sysop template at column 10: 28 columns reserved, 16 shown.
 TEST_P(PreviewAlignmentTest, PlacesTheSysopNameInItsField) {
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   chatter.NameColumn[0] = 10;
   chatter.NameRow[0] = 4;
   chatter.NameAlign[0] = GetParam().align;
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreviewAlignmentTest,
                          ::testing::Values(AlignCase{0, 10}, AlignCase{1, 22}, AlignCase{2, 16}));
 
 TEST(Preview, NamesOffAndNoClockDrawNothing) {
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   chatter.NameColumn = {0, 40};
   Desk desk;
   DrawPreview(desk.unit, chatter);
@@ -70,7 +71,7 @@ TEST(Preview, NamesOffAndNoClockDrawNothing) {
 }
 
 TEST(Preview, TheUserNameFollowsInTheAttributeTheSysopTemplateLeft) {
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   chatter.NameColumn = {1, 30};
   chatter.NameTemplate = {"@X1Ds", "u"};
   Desk desk;
@@ -79,7 +80,7 @@ TEST(Preview, TheUserNameFollowsInTheAttributeTheSysopTemplateLeft) {
 }
 
 TEST(Preview, TheClockAtColumn76EndsInColumn80) {
-  ChatterFile chatter = defaults();
+  ChatterDef chatter = defaults();
   chatter.ClockColumn = 76;
   chatter.ClockRow = 5;
   chatter.ClockColor = 0x1E;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ansi/cp437.h"
-#include "tests/door_core/door_fixture.h"
+#include "tests/door_chat/door_fixture.h"
 
 namespace lorvex::testing {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <numeric>
 
-#include "door/core/main_loop.h"
+#include "door/chat/main_loop.h"
 #include "door/eliza/eliza.h"
 #include "tests/eliza/eliza_chat.h"
 

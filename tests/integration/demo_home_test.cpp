@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "ansi/ansi_interpreter.h"
-#include "door/core/door_entry.h"
-#include "door/core/main_loop.h"
-#include "door/screen/chatter_def.h"
+#include "chatter/chatter_line_reader.h"
+#include "door/chat/door_entry.h"
+#include "door/chat/main_loop.h"
 #include "pausepex/enter_prompt.h"
-#include "tests/door_core/door_fixture.h"
+#include "tests/door_chat/door_fixture.h"
 
 namespace lorvex::testing {
 namespace {

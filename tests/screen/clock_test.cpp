@@ -1,7 +1,7 @@
 // The chatter's clock.
 #include <gtest/gtest.h>
 
-#include "door/screen/chat_screen.h"
+#include "door/screen/chat_screen_parts.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace lorvex::testing {

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "ansi/ansi_interpreter.h"
-#include "door/screen/chat_screen.h"
+#include "chatter/chatter_line_reader.h"
+#include "door/screen/chat_screen_parts.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace lorvex::testing {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "door/screen/chat_screen.h"
+#include "door/screen/chat_screen_parts.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace lorvex::testing {

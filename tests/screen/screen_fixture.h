@@ -11,7 +11,7 @@
 
 #include "ansi/cell_grid.h"
 #include "bbshost/virtual/virtual_host.h"
-#include "door/core/door.h"
+#include "door/state/door.h"
 
 namespace lorvex::testing {
 

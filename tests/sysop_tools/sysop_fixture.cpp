@@ -1,8 +1,8 @@
 #include "tests/sysop_tools/sysop_fixture.h"
 
 #include "ansi/cp437.h"
-#include "door/core/main_loop.h"
-#include "door/core/side_screens.h"
+#include "door/chat/main_loop.h"
+#include "door/chat/side_screens.h"
 
 namespace lorvex::testing {
 namespace {

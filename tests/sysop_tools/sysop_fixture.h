@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ansi/cell_grid.h"
-#include "tests/door_core/door_fixture.h"
+#include "tests/door_chat/door_fixture.h"
 
 namespace lorvex::testing {
 

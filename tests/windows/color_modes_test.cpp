@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "door/core/alt_charset.h"
+#include "door/windows/alt_charset.h"
 #include "door/windows/window_engine.h"
 #include "tests/windows/window_fixture.h"
 

@@ -1,7 +1,7 @@
 // Ctrl-W, Ctrl-S and the clock refresh at a line end.
 #include <string>
 
-#include "door/core/main_loop.h"
+#include "door/chat/main_loop.h"
 #include "door/windows/window_engine.h"
 #include "tests/windows/window_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "bbshost/virtual/virtual_host.h"
-#include "door/core/door.h"
+#include "door/state/door.h"
 
 namespace lorvex::testing {
 

@@ -1,0 +1,26 @@
+// The editor's reader of LORVEX<n>.CFG: numbers are words, and a word that is
+// no number stops the reading with a report of where it stood.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "chatter/chatter_def.h"
+
+namespace lorvex {
+
+// Where a definition text stops making sense: the line and what stood there.
+struct ChatterTextProblem {
+  int line = 0;
+  std::string found;
+};
+
+// Reads the text of a definition file into chatter (all fields cleared first):
+// line 1 skipped, then the 26 values. A number is the next word after any
+// blanks or line ends, as a signed decimal kept to its low 8 bits; the
+// description keeps 40 characters of its line and a template 80. Lines missing
+// at the end read as 0 or empty. False when a number's word is no decimal
+// number; problem then says where.
+bool readChatterText(std::string_view text, ChatterDef& chatter, ChatterTextProblem& problem);
+
+}  // namespace lorvex

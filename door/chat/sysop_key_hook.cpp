@@ -1,0 +1,54 @@
+// SysopKeyHook: the sysop's own keys that the host hands to the door.
+#include "ansi/cp437.h"
+#include "door/chat/side_screens.h"
+#include "door/screen/status_line.h"
+#include "door/state/chat_log.h"
+#include "door/state/color_code_printer.h"
+#include "door/state/door.h"
+#include "door/windows/window_engine.h"
+
+namespace lorvex {
+namespace {
+
+using namespace ansi::literals;
+
+constexpr int kAltJ = 0x2400;
+constexpr int kLeft = 0x4B00;
+constexpr int kRight = 0x4D00;
+constexpr std::uint8_t kLastStatLine = 4;
+
+int shell(Door& door) {
+  Host& host = door.host;
+  LogLine(door, "≡ Shelling ≡"_cp437);
+  host.HostLocalOutput(false);
+  host.HostGotoXY(29, 24);
+  PrintColorCoded(host, "@X0FP@X07lease wait... @X0FS@X07helling...");
+  host.HostLocalOutput(true);
+  host.HostMenuFunction(7, "*!*N*Q*C");
+  host.HostLocalOutput(false);
+  host.HostGotoXY(1, 24);
+  host.HostClearToEol();
+  host.HostLocalOutput(true);
+  door.useLowerColor();
+  return 1;
+}
+
+void stepStatusLine(Door& door, int step) {
+  auto& line = door.chat.StatLineNumber;
+  if (step < 0) line = line == 0 ? kLastStatLine : static_cast<std::uint8_t>(line - 1);
+  else line = line == kLastStatLine ? 0 : static_cast<std::uint8_t>(line + 1);
+  DrawStatusLine(door, false);
+}
+
+}  // namespace
+
+int SysopKeyHook(Door& door, int key) {
+  int result = 0;
+  if (key == kAltJ) result = shell(door);
+  else if (key == kLeft) stepStatusLine(door, -1);
+  else if (key == kRight) stepStatusLine(door, +1);
+  cursorBack(door);
+  return result;
+}
+
+}  // namespace lorvex

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "ansi/cp437.h"
+#include "door/chat/door_entry.h"
+#include "door/chat/main_loop.h"
+#include "tests/door_chat/door_fixture.h"
+
+namespace lorvex::testing {
+namespace {
+
+using namespace ansi::literals;
+
+std::string ruleLine() {
+  return "· · ──-────"_cp437 + std::string(56, '\xCD') + "────-──- · ·"_cp437;
+}
+
+std::string header() {
+  return ruleLine() + "\r\n Chat with John Caller (John Caller) at Tue Dec 22 14:07:00 2026\r\n" + ruleLine() +
+         "\r\n";
+}
+
+std::string elizaFile() {
+  return "Test keywords\r\nBYE\r\nBye now!\r\nGreetings:\r\nHello there\r\n"
+         "───═══\r\nTell me more.\r\n───═══\r\nHELLO\r\nHi!\r\n---\r\n"_cp437;
+}
+
+class DoorRunTest : public DoorFixture {};
+
+TEST_F(DoorRunTest, LogHeaderIsWrittenWithLoggingOff) {
+  writeHome();
+  host_.sysopTypes("hi\r\x1b");
+  EXPECT_EQ(runDoor(), 0);
+  EXPECT_EQ(ruleLine().size(), 79u);
+  EXPECT_EQ(logText(), header());
+}
+
+TEST_F(DoorRunTest, LoggingOnAddsTheRowsTyped) {
+  writeHome({"Logging"});
+  host_.sysopTypes("hi there\r");
+  host_.callerTypes("hello");
+  host_.sysopTypes("\x1b");
+  runDoor();
+  // The caller's unfinished row is not the current window's at the end.
+  EXPECT_EQ(logText(), header() + "Sysop : hi there\r\n");
+}
+
+TEST_F(DoorRunTest, UnfinishedRowOfTheCurrentWindowIsLoggedAtTheEnd) {
+  writeHome({"Logging"});
+  host_.callerTypes("see you");
+  host_.queue({KeyOrigin::kCaller, 27});  // ignored: UserESC is off
+  host_.sysopTypes("bye now\x1b");
+  runDoor();
+  EXPECT_EQ(logText(), header() + "Sysop : bye now\r\n");
+}
+
+TEST_F(DoorRunTest, StartsAndEndsWithTheBannersOnBothScreens) {
+  writeHome();
+  host_.sysopTypes("\x1b");
+  runDoor();
+  EXPECT_EQ(host_.sysopText(1, 1, 4), "··──"_cp437);
+  EXPECT_EQ(host_.callerScreen(), host_.sysopScreen());
+  EXPECT_FALSE(host_.hookInstalled());
+  EXPECT_EQ(host_.timeEvents(), (std::vector<std::string>{"unfreeze"}));
+  EXPECT_EQ(host_.chatFlag(), 0);
+}
+
+TEST_F(DoorRunTest, ChatScreenShowsThePictureAndTheLoadingLineIsGone) {
+  writeHome({"FreezeTime = No"});
+  withDoor({}, [&](Door&) {
+    EXPECT_EQ(host_.sysopText(1, 1, 12), "Test picture");
+    EXPECT_EQ(host_.callerText(1, 1, 12), "Test picture");
+  });
+  EXPECT_EQ(host_.timeEvents(), (std::vector<std::string>{"freeze", "unfreeze"}));
+}
+
+TEST_F(DoorRunTest, MissingChatterEndsAtOnceWithTheCallersTimeRunningAgain) {
+  writeHome({"FreezeTime"});
+  std::filesystem::remove(host_.homeDir() / "LORVEX1.CFG");
+  host_.sysopTypes("x");
+  runDoor();
+  const std::string shown = "Loading Lorvex...*ERROR* : LORVEX1.CFG missing !   ";
+  EXPECT_EQ(host_.sysopText(1, 1, static_cast<int>(shown.size())), shown);
+  EXPECT_FALSE(host_.scriptEmpty());  // no key was read
+  EXPECT_EQ(host_.timeEvents(), (std::vector<std::string>{"freeze", "unfreeze"}));
+  EXPECT_FALSE(host_.hookInstalled());
+}
+
+struct ArgumentCase {
+  std::vector<std::string> arguments;
+  bool eliza;
+};
+
+class ArgumentTest : public DoorFixture, public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(ArgumentTest, ElizaStartsOnlyWithANumberedKeywordFile) {
+  writeHome();
+  host_.writeHomeFile("LORVEX.EL2", elizaFile());
+  host_.writeHomeFile("LORVEX.EL1", elizaFile());
+  const bool eliza = GetParam().eliza;
+  withDoor(GetParam().arguments, [&](Door&) {
+    EXPECT_EQ(host_.sysopText(3, 24, 1), eliza ? "E" : " ");
+    // Eliza greets in the sysop's window when she starts the chat.
+    EXPECT_EQ(host_.sysopText(2, 2, 11), eliza ? "Hello there" : "           ");
+  });
+  EXPECT_EQ(host_.chatFlag(), eliza ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ArgumentTest,
+                         ::testing::Values(ArgumentCase{{"eliza", "2"}, true}, ArgumentCase{{"ELIZA", "1x"}, true},
+                                           ArgumentCase{{"ELIZA"}, false}, ArgumentCase{{"ELIZA", "word"}, false},
+                                           ArgumentCase{{}, false}, ArgumentCase{{"chat", "2"}, false}));
+
+TEST_F(DoorRunTest, ElizaStartWithoutItsKeywordFileIsASysopChat) {
+  writeHome();
+  withDoor({"ELIZA", "7"}, [&](Door&) { EXPECT_EQ(host_.sysopText(3, 24, 1), " "); });
+}
+
+TEST_F(DoorRunTest, ElizaChatEndsWithTheAfterElizaScreenAndThePause) {
+  writeHome({"EnterPEX = enterpex", "ElizaESC"});
+  host_.writeHomeFile("LORVEX.EL1", elizaFile());
+  host_.writeHomeFile("AFTERELZ.ANS", "Thanks for chatting\x1a");
+  host_.callerTypes("\x1b");
+  runDoor({"ELIZA", "1"});
+  ASSERT_EQ(host_.screenFilesShown().size(), 2u);
+  EXPECT_TRUE(host_.screenFilesShown()[1].ends_with("/AFTERELZ.ANS"));
+  ASSERT_FALSE(host_.menuCalls().empty());
+  EXPECT_EQ(host_.menuCalls().back().number, 60);
+  EXPECT_EQ(host_.menuCalls().back().data, "enterpex");
+}
+
+TEST_F(DoorRunTest, KeysTypedDuringThePauseAreDroppedAndLaterOnesTyped) {
+  writeHome();
+  host_.sysopTypes("\x0f" "lost");  // Ctrl-O: help, then the pause PEX drops these
+  host_.endOfPause();
+  host_.sysopTypes("kept");
+  withDoor({}, [&](Door& door) {
+    RunMainLoop(door);
+    EXPECT_EQ(host_.sysopText(2, 2, 5), "kept ");
+  });
+}
+
+TEST_F(DoorRunTest, DefaultStatLineNineDrawsALineAtRandom) {
+  writeHome({"DefaultStatLine = 9"});
+  std::set<std::string> seen;
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    VirtualHost host;
+    host.writeHomeFile("LORVEX.INI", iniText({"DefaultStatLine = 9"}));
+    host.writeHomeFile("LORVEX1.CFG", chatterText());
+    host.setRandomSeed(seed);
+    host.run([&](Host& bound, const std::vector<std::string>& args) {
+      Door door(bound, host.environment());
+      if (StartUpDoor(door, args)) seen.insert(host.sysopText(1, 24, 79));
+      return 0;
+    });
+  }
+  EXPECT_GE(seen.size(), 3u);
+}
+
+}  // namespace
+}  // namespace lorvex::testing
