@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "ansi/locale_charset.h"
 #include "bbshost/console/console_server.h"
 #include "bbshost/console/console_socket.h"
 #include "bbshost/app/door_plan.h"
@@ -83,7 +84,7 @@ SessionSetup sessionSetup(const HostRun& run) {
   const bool bbsNameFromDropFile = !options.bbsNameGiven && run.plan.dropFile && !run.plan.dropFile->bbsName.empty();
   setup.items[11] = bbsNameFromDropFile ? run.plan.dropFile->bbsName : options.bbsName;
   setup.items[12] = options.versionText.empty() ? "bbshost " LORVEX_VERSION : options.versionText;
-  setup.localCharset = charsetNamed(options.localCharset, localeCharset());
+  setup.localCharset = charsetNamed(options.localCharset, ansi::localeCharset());
   setup.transferTimeout = std::chrono::seconds(options.transferTimeout);
   setup.idleLimit = std::chrono::minutes(options.idleMinutes);
   return setup;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "ansi/locale_charset.h"
 #include "bbshost/console/attach_client.h"
 #include "bbshost/local/local_terminal.h"
 
@@ -33,7 +34,7 @@ bool running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 int attachToOnly(const std::filesystem::path& logDirectory) {
   const auto sockets = findConsoleSockets(logDirectory);
-  if (sockets.size() == 1) return runAttachClient(sockets.front(), AttachTerminal{.charset = localeCharset()});
+  if (sockets.size() == 1) return runAttachClient(sockets.front(), AttachTerminal{.charset = ansi::localeCharset()});
   if (sockets.empty()) {
     std::cerr << "bbshost: no door is waiting for a sysop in " << logDirectory.string() << "\n";
   } else {
@@ -59,7 +60,7 @@ std::vector<std::filesystem::path> findConsoleSockets(const std::filesystem::pat
 int attachCommand(std::span<const std::string> arguments, const std::filesystem::path& logDirectory) {
   if (arguments.empty()) return attachToOnly(logDirectory);
   if (arguments.size() == 1 && !arguments.front().starts_with("-")) {
-    return runAttachClient(arguments.front(), AttachTerminal{.charset = localeCharset()});
+    return runAttachClient(arguments.front(), AttachTerminal{.charset = ansi::localeCharset()});
   }
   std::cerr << "usage: bbshost attach [SOCKET]\n"
                "  Becomes the sysop's screen and keyboard of a door whose caller is on\n"

@@ -1,11 +1,9 @@
 #include "bbshost/local/local_terminal.h"
 
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -114,12 +112,6 @@ bool LocalTerminal::send(std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
-}
-
-ansi::Charset localeCharset() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = ::nl_langinfo(CODESET);
-  return codeset != nullptr && std::strstr(codeset, "437") != nullptr ? ansi::Charset::cp437 : ansi::Charset::utf8;
 }
 
 }  // namespace lorvex::bbshost

@@ -50,8 +50,4 @@ class LocalTerminal : public Endpoint {
   termios original_{};
 };
 
-// The local side's character set by the locale: code page 437 when its
-// codeset is 437, UTF-8 otherwise (a C locale mostly sits in a UTF-8 terminal).
-ansi::Charset localeCharset();
-
 }  // namespace lorvex::bbshost
