@@ -138,8 +138,16 @@ void AnsiInterpreter::textByte(unsigned char byte) {
     case kBackspace: grid_.backspace(); return;
     case kTab: tab(grid_); return;
     case kBell: return;
-    default: grid_.put(byte); return;
+    default: putGlyph(byte); return;
   }
+}
+
+void AnsiInterpreter::putGlyph(unsigned char byte) {
+  if (wrap_ || grid_.cursorColumn() < kColumns) {
+    grid_.put(byte);
+    return;
+  }
+  grid_.at(kColumns, grid_.cursorRow()) = Cell{byte, grid_.attribute()};
 }
 
 // ESC not followed by '[' is none of ANSI.SYS's: the ESC is dropped.
@@ -155,6 +163,7 @@ void AnsiInterpreter::escapeByte(unsigned char byte) {
   parameter_ = 0;
   parameterStarted_ = false;
   privateMode_ = false;
+  privateMarker_ = 0;
 }
 
 void AnsiInterpreter::csiByte(unsigned char byte) {
@@ -164,12 +173,19 @@ void AnsiInterpreter::csiByte(unsigned char byte) {
   } else if (byte == ';') {
     endParameter();
   } else if (isPrivateMarker(byte) || isIntermediate(byte)) {
-    // Private modes (ESC[?7h, ESC[=7h) and intermediates: read, then ignored.
+    // A marker before the parameters makes a private mode (ESC[?7h,
+    // ESC[=7h); anything else of these spoils the sequence.
+    const bool leading = !privateMode_ && parameters_.empty() && !parameterStarted_ && isPrivateMarker(byte);
+    privateMarker_ = leading ? byte : static_cast<unsigned char>(0xFF);
     privateMode_ = true;
   } else if (isFinal(byte)) {
     if (parameterStarted_ || !parameters_.empty()) endParameter();
     state_ = State::kText;
-    if (!privateMode_) dispatchCsi(byte);
+    if (privateMode_) {
+      setPrivateMode(byte);
+    } else {
+      dispatchCsi(byte);
+    }
   } else {
     // A control inside a sequence cancels it and acts as itself.
     state_ = State::kText;
@@ -222,6 +238,14 @@ void AnsiInterpreter::dispatchCsi(unsigned char final) {
     default:  // other final bytes: not ANSI.SYS's, ignored
       return;
   }
+}
+
+// Mode 7 is line wrap for ANSI.SYS (with "=") and VT terminals (with "?").
+void AnsiInterpreter::setPrivateMode(unsigned char final) {
+  constexpr int kWrapMode = 7;
+  if (privateMarker_ != '=' && privateMarker_ != '?') return;
+  if (final != 'h' && final != 'l') return;
+  if (std::find(parameters_.begin(), parameters_.end(), kWrapMode) != parameters_.end()) wrap_ = final == 'h';
 }
 
 void AnsiInterpreter::selectGraphicRendition() {

@@ -267,5 +267,33 @@ TEST(AnsiInterpreter, PaintsTheSameWhereverTheFileIsSplit) {
   EXPECT_NE(whole, CellGrid());
 }
 
+// Pictures that fill whole rows turn line wrap off and end each row with
+// CR LF; with wrap on they would come out double-spaced and scroll.
+TEST(AnsiInterpreter, LineWrapOffKeepsGlyphsAtTheLastColumn) {
+  struct WrapCase {
+    const char* name;
+    std::string bytes;
+    std::string row1;
+    std::string row2;
+    std::string row25;
+  };
+  const std::string full(kColumns, 'A');
+  const WrapCase cases[] = {
+      {"ANSI.SYS wrap off", "\x1B[=7l" + full + "\r\nB", full, "B", ""},
+      {"VT wrap off", "\x1B[?7l" + full + "\r\nB", full, "B", ""},
+      {"wrap on again", "\x1B[=7l\x1B[=7h" + full + "B", full, "B", ""},
+      {"last column overwritten", "\x1B[=7l\x1B[1;78Habcd", std::string(77, ' ') + "abd", "", ""},
+      {"no scroll at the bottom", "top\x1B[?7l\x1B[25;1H" + full + "Z", "top", "", std::string(79, 'A') + "Z"},
+      {"other private modes change nothing", "\x1B[?25l" + full + "B", full, "B", ""},
+  };
+  for (const WrapCase& c : cases) {
+    const CellGrid grid = paint(c.bytes);
+    const auto padded = [](const std::string& text) { return text + blanks(kColumns - text.size()); };
+    EXPECT_EQ(grid.rowText(1), padded(c.row1)) << c.name;
+    EXPECT_EQ(grid.rowText(2), padded(c.row2)) << c.name;
+    EXPECT_EQ(grid.rowText(25), padded(c.row25)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace lorvex::ansi
