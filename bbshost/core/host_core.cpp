@@ -1,6 +1,5 @@
 #include "bbshost/core/host_core.h"
 
-#include "bbshost/core/ini_lookup.h"
 #include "bbshost/core/printed_text.h"
 #include "host/host_table.h"
 
@@ -36,9 +35,9 @@ struct HostCore::Operations {
   static int HostShowScreenFile(void* host, const char* path, const char* /*options*/) {
     return of(host).showScreenFile(path);
   }
-  static int HostReadIniKey(void* /*host*/, const char* file, const char* key, char* buffer, int maxLength) {
-    if (file == nullptr || key == nullptr || buffer == nullptr) return 0;
-    return readIniKey(file, key, buffer, maxLength) ? 1 : 0;
+  static int HostReadIniKey(void* host, const char* file, const char* key, char* buffer, int maxLength) {
+    if (file == nullptr) return 0;
+    return of(host).iniFiles_.readKey(file, key, buffer, maxLength) ? 1 : 0;
   }
   static void HostLogLine(void* host, int /*level*/, const char* text) {
     of(host).edges_.services.hostLog(text != nullptr ? text : "");

@@ -16,6 +16,7 @@
 #include "ansi/cell_grid.h"
 #include "bbshost/core/host_data.h"
 #include "bbshost/core/host_edges.h"
+#include "bbshost/core/ini_files.h"
 #include "bbshost/core/key_hooks.h"
 #include "host/pex_api.h"
 
@@ -85,6 +86,7 @@ class HostCore {
   HostEdges edges_;
   LorvexHostApi api_{};
   KeyHooks hooks_;
+  IniFiles iniFiles_;
   std::uint8_t attribute_ = 0x07;
   bool localOn_ = true;
   bool remoteOn_ = true;

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <utility>
 
 namespace lorvex {
 namespace {
@@ -45,6 +41,9 @@ bool lineValue(std::string_view line, std::string_view key, std::string_view& va
 
 bool findIniKey(std::string_view iniText, std::string_view key, std::string& value, std::size_t maxLength) {
   if (key.empty()) return false;
+  // Editors on Linux and Windows may start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (iniText.starts_with(kByteOrderMark)) iniText.remove_prefix(kByteOrderMark.size());
   while (!iniText.empty()) {
     const std::size_t newline = iniText.find('\n');
     std::string_view line = iniText.substr(0, newline);
@@ -57,21 +56,6 @@ bool findIniKey(std::string_view iniText, std::string_view key, std::string& val
     }
   }
   return false;
-}
-
-bool readIniKey(const std::string& path, const char* key, char* buffer, int maxLength) {
-  if (key == nullptr || buffer == nullptr || maxLength < 0) return false;
-  buffer[0] = '\0';
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream whole;
-  whole << file.rdbuf();  // one bulk read: a settings file may hold a 10 MB line
-  const std::string text = std::move(whole).str();
-  std::string value;
-  if (!findIniKey(text, key, value, static_cast<std::size_t>(maxLength))) return false;
-  std::memcpy(buffer, value.data(), value.size());
-  buffer[value.size()] = '\0';
-  return true;
 }
 
 }  // namespace lorvex

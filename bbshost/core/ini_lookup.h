@@ -13,8 +13,4 @@ namespace lorvex {
 // On success value holds at most maxLength characters of it.
 bool findIniKey(std::string_view iniText, std::string_view key, std::string& value, std::size_t maxLength);
 
-// HostReadIniKey: the same on a file; false when it cannot be read. At most
-// maxLength characters and a terminator are written to buffer.
-bool readIniKey(const std::string& path, const char* key, char* buffer, int maxLength);
-
 }  // namespace lorvex

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 
+#include "bbshost/core/ini_files.h"
 #include "bbshost/virtual/virtual_host.h"
 
 namespace lorvex {
@@ -38,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"equals", "Logging = yes\n", "Logging", 80, true, "yes"},
         IniCase{"blank", "NumChatters 3\n", "NumChatters", 80, true, "3"},
         IniCase{"alone", "AltCharSet\n", "AltCharSet", 80, true, ""},
+        IniCase{"afterByteOrderMark", "\xEF\xBB\xBFNumChatters = 3\n", "NumChatters", 80, true, "3"},
         IniCase{"equalsAlone", "AltCharSet =\n", "AltCharSet", 80, true, ""},
         IniCase{"noBlanks", "Speed=5", "Speed", 80, true, "5"},
         IniCase{"caseOfKey", "lorvexpath = /bbs/\n", "LorvexPath", 80, true, "/bbs/"},
@@ -63,11 +66,34 @@ TEST(ReadIniKey, WritesNothingPastTheBuffer) {
   const std::string path = (host.homeDir() / "LORVEX.INI").string();
   std::array<char, 8> buffer{};
   buffer.fill('#');
-  ASSERT_TRUE(readIniKey(path, "NAME", buffer.data(), 4));
+  bbshost::IniFiles files;
+  ASSERT_TRUE(files.readKey(path, "NAME", buffer.data(), 4));
   EXPECT_STREQ(buffer.data(), "abcd");
   EXPECT_EQ(std::string(buffer.data() + 5, 3), "###");
-  EXPECT_FALSE(readIniKey(path, "Missing", buffer.data(), 4));
-  EXPECT_FALSE(readIniKey(path + ".none", "NAME", buffer.data(), 4));
+  EXPECT_FALSE(files.readKey(path, "Missing", buffer.data(), 4));
+  EXPECT_FALSE(files.readKey(path + ".none", "NAME", buffer.data(), 4));
+}
+
+// The text is kept between keys, but never past a change of the file.
+TEST(ReadIniKey, AFileThatChangedIsReadAgain) {
+  const VirtualHost host;
+  const std::string path = (host.homeDir() / "LORVEX.INI").string();
+  bbshost::IniFiles files;
+  std::array<char, 16> buffer{};
+  const auto value = [&](const char* key) {
+    return files.readKey(path, key, buffer.data(), 15) ? std::string(buffer.data()) : std::string("(none)");
+  };
+  host.writeHomeFile("LORVEX.INI", "Logging\r\nNumChatters = 3\r\n");
+  EXPECT_EQ(value("NumChatters"), "3");
+  host.writeHomeFile("LORVEX.INI", "NumChatters = 12\r\n");
+  EXPECT_EQ(value("NumChatters"), "12");
+  EXPECT_EQ(value("Logging"), "(none)");
+  // Replaced by another file of the same size, as an editor saving by rename does.
+  host.writeHomeFile("LORVEX.NEW", "NumChatters = 47\r\n");
+  std::filesystem::rename(host.homeDir() / "LORVEX.NEW", path);
+  EXPECT_EQ(value("NumChatters"), "47");
+  std::filesystem::remove(path);
+  EXPECT_EQ(value("NumChatters"), "(none)");
 }
 
 }  // namespace
