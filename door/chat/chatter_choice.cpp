@@ -6,6 +6,7 @@
 #include "ansi/cp437.h"
 #include "chatter/chatter_format.h"
 #include "door/chat/side_screens.h"
+#include "door/chat/sysop_prompt.h"
 #include "door/screen/chatter_def.h"
 #include "door/screen/screen_output.h"
 #include "door/state/chat_log.h"
@@ -102,16 +103,19 @@ void ChangeChatter(Door& door) {
   PrintColorCoded(host, "@X0FP@X07lease wait a moment...");
   host.HostLocalOutput(true);
 
-  host.HostRemoteOutput(false);
-  host.HostGotoXY(1, 24);
-  host.HostSetColor(7);
-  host.HostClearToEol();
-  host.HostGotoXY(1, 24);
-  printPrompt(door);
-  std::string answer;
-  EditField(door, 73, 24, answer, kAnswerLength, 0x1E, true);
   const std::uint8_t previous = door.chat.ChatterNumber;
-  evaluateAnswer(door, answer);
+  {
+    const SysopPrompt open(door);
+    host.HostRemoteOutput(false);
+    host.HostGotoXY(1, 24);
+    host.HostSetColor(7);
+    host.HostClearToEol();
+    host.HostGotoXY(1, 24);
+    printPrompt(door);
+    std::string answer;
+    EditField(door, 73, 24, answer, kAnswerLength, 0x1E, true);
+    evaluateAnswer(door, answer);
+  }
   host.HostRemoteOutput(true);
 
   LogLine(door, "≡ Changing chatter to #"_cp437 + std::to_string(door.chat.ChatterNumber) + " \xF0");

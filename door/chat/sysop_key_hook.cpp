@@ -37,12 +37,20 @@ void stepStatusLine(Door& door, int step) {
   auto& line = door.chat.StatLineNumber;
   if (step < 0) line = line == 0 ? kLastStatLine : static_cast<std::uint8_t>(line - 1);
   else line = line == kLastStatLine ? 0 : static_cast<std::uint8_t>(line + 1);
-  DrawStatusLine(door, false);
+  if (!door.chat.SysopPromptOpen) DrawStatusLine(door, false);
 }
 
 }  // namespace
 
+// During a sysop's prompt the hook touches neither the screen nor the
+// cursor, and Alt-J is taken without a shell (1), so that the host does not
+// shell out in the middle of the prompt either.
 int SysopKeyHook(Door& door, int key) {
+  if (door.chat.SysopPromptOpen) {
+    if (key == kLeft) stepStatusLine(door, -1);
+    if (key == kRight) stepStatusLine(door, +1);
+    return key == kAltJ ? 1 : 0;
+  }
   int result = 0;
   if (key == kAltJ) result = shell(door);
   else if (key == kLeft) stepStatusLine(door, -1);

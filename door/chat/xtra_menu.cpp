@@ -1,6 +1,7 @@
 // XtraMenu: the sysop's extra menu on row 24.
 #include "ansi/cp437.h"
 #include "door/chat/side_screens.h"
+#include "door/chat/sysop_prompt.h"
 #include "door/screen/pause_pex.h"
 #include "door/screen/status_line.h"
 #include "door/state/chat_log.h"
@@ -48,6 +49,7 @@ void prepareRow(Host& host) {
 }
 
 std::string askName(Door& door, std::string_view prompt, int column, int width) {
+  const SysopPrompt open(door);
   prepareRow(door.host);
   PrintColorCoded(door.host, prompt);
   std::string answer;
@@ -122,12 +124,17 @@ bool carryOut(Door& door, std::uint8_t choice) {
   }
 }
 
+std::uint8_t menuChoice(Door& door) {
+  const SysopPrompt open(door);
+  showMenu(door);
+  return waitForSysopChoice(door.host);
+}
+
 }  // namespace
 
 void XtraMenu(Door& door) {
   tellCallerToWait(door.host);
-  showMenu(door);
-  const bool redraw = carryOut(door, waitForSysopChoice(door.host));
+  const bool redraw = carryOut(door, menuChoice(door));
   door.host.HostRemoteOutput(true);
   door.useLowerColor();
   if (redraw) RedrawChatScreen(door);

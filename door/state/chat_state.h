@@ -30,6 +30,9 @@ struct ChatState {
   std::array<std::uint8_t, 256> OutputCharMap = identityCharMap();
   std::uint8_t ChatterNumber = 1;
   std::uint8_t LastKey = 0;
+  // A prompt of the sysop's own stands on row 24 (the Xtra menu, its fields,
+  // the chatter prompt): the status line must not be drawn over it.
+  bool SysopPromptOpen = false;
 };
 
 }  // namespace lorvex

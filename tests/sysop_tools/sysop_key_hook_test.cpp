@@ -78,5 +78,56 @@ TEST_F(ShellTest, AltJTellsTheCallerWhileTheSysopIsInTheShell) {
   EXPECT_EQ(rowText(snapshots_[0].sysop, 29, 24, 6).find("Please"), std::string::npos);
 }
 
+// The sysop's own prompts on row 24 stay as they are while the sysop pages
+// the status line or presses Alt-J: the caller still sees only the notice
+// to wait, and the sysop's typing stays in the prompt.
+class PromptTest : public SysopToolsFixture {
+ protected:
+  void expectPromptStood(const std::string& prompt, int cursorColumn) {
+    ASSERT_EQ(snapshots_.size(), 1u);
+    const Snapshot& shot = snapshots_[0];
+    EXPECT_EQ(rowText(shot.sysop, 1, 24, static_cast<int>(prompt.size())), prompt);
+    EXPECT_EQ(shot.sysop.cursorColumn(), cursorColumn);
+    EXPECT_EQ(shot.sysop.cursorRow(), 24);
+    EXPECT_EQ(rowText(shot.caller, 1, 24, 80), std::string(29, ' ') + "Please wait a moment..." + std::string(28, ' '));
+    for (int row = 1; row <= 25; ++row) {
+      EXPECT_EQ(rowText(shot.caller, 1, row, 80).find("AB"), std::string::npos) << "caller's row " << row;
+    }
+  }
+};
+
+TEST_F(PromptTest, TheXtraMenuFieldKeepsTheSysopsTyping) {
+  writeChatterHome(1);
+  queue(sysop("\x18"));
+  host_.sysopExtendedKey(kRight);
+  queue(sysop("S"));
+  host_.sysopExtendedKey(kRight);
+  host_.sysopExtendedKey(kAltJ);
+  queue(sysop("ab"));
+  probe();
+  queue(sysop("\r\x1b"));
+  runChat([&](Door& door) { EXPECT_EQ(door.chat.StatLineNumber, 2); });
+  expectPromptStood("File : AB", 10);
+  std::vector<int> menus;
+  for (const auto& call : host_.menuCalls()) menus.push_back(call.number);
+  EXPECT_EQ(menus, (std::vector<int>{39, 60}));  // the file, then the pause; no shell
+}
+
+TEST_F(PromptTest, TheChatterPromptKeepsTheSysopsTyping) {
+  writeChatterHome(2);
+  queue(sysop("\x11"));
+  host_.sysopExtendedKey(kLeft);
+  queue(sysop("2"));
+  probe();
+  queue(sysop("\r\x1b"));
+  runChat([&](Door& door) {
+    EXPECT_EQ(door.chat.ChatterNumber, 2);
+    EXPECT_EQ(door.chat.StatLineNumber, 4);
+    EXPECT_EQ(host_.sysopText(1, 1, 9), "Picture 2");
+  });
+  expectPromptStood("   Enter chatter number (1-2", 74);
+  EXPECT_EQ(rowText(snapshots_[0].sysop, 73, 24, 1), "2");
+}
+
 }  // namespace
 }  // namespace lorvex::testing
