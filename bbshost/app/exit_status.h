@@ -10,5 +10,6 @@ inline constexpr int kExitCallerHungUp = 3;  // the caller left; the door shut d
 inline constexpr int kExitSignalled = 4;     // SIGINT, SIGTERM, SIGHUP or SIGQUIT; the door shut down normally
 inline constexpr int kExitSysopLeft = 5;     // the sysop's terminal closed
 inline constexpr int kExitStuck = 6;         // the door kept waiting after the session had ended
+inline constexpr int kExitDoorFailed = 7;    // the PEX returned a code other than 0: it could not run
 
 }  // namespace lorvex::bbshost

@@ -149,12 +149,15 @@ void sendLastOutput(Endpoint& caller) {
   }
 }
 
+// A session that ended on its own ends with the PEX's verdict; one cut short
+// says why it was.
 int runSession(const HostRun& run, Session& session, Endpoint* caller) {
   const int result = session.run(run.pex.entry(), run.options.arguments);
   run.log.write("PEX " + run.options.pex + " returned " + std::to_string(result));
   session.leave();
   if (caller != nullptr) sendLastOutput(*caller);
-  return exitStatus(session.ending());
+  const int status = exitStatus(session.ending());
+  return status == kExitDone && result != 0 ? kExitDoorFailed : status;
 }
 
 // The sysop on this terminal; the caller over telnet, or none.

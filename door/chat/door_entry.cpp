@@ -79,7 +79,8 @@ void releaseTables(Door& door) {
 }  // namespace
 
 bool StartUpDoor(Door& door, const std::vector<std::string>& arguments) {
-  PrintColorCoded(door.host, "@X0FL@X07oading @X0FL@X07or@X0Fv@X07ex...");
+  // On a line of its own, so that a message of a failed start stands apart.
+  PrintColorCodedLine(door.host, "@X0FL@X07oading @X0FL@X07or@X0Fv@X07ex...");
   if (!LoadDoorConfig(door)) return false;
   ToggleAltCharSet(door);
   if (door.config.FreezeTime != 0) door.host.HostFreezeTime();
@@ -101,6 +102,7 @@ bool StartUpDoor(Door& door, const std::vector<std::string>& arguments) {
   door.chat.ChatterNumber = startUpChatter(door);
   if (!LoadChatterDef(door, door.chat.ChatterNumber)) {
     door.host.HostPrint("*ERROR* : LORVEX%d.CFG missing !", door.chat.ChatterNumber);
+    door.host.HostLogLine(0, "Lorvex : " + chatterFilePath(door, door.chat.ChatterNumber, ".CFG") + " missing !");
     // Nothing of the chat is left behind: the caller's time runs again.
     if (door.config.FreezeTime != 0) door.host.HostUnfreezeTime();
     releaseTables(door);
@@ -172,8 +174,10 @@ void ShutDownDoor(Door& door) {
 }
 
 int LorvexMain(Host& host, DoorEnvironment& environment, const std::vector<std::string>& arguments) {
+  // A start that failed tells the host so: the BBS sees the door did not run.
+  constexpr int kStartFailed = 1;
   Door door(host, environment);
-  if (!StartUpDoor(door, arguments)) return 0;
+  if (!StartUpDoor(door, arguments)) return kStartFailed;
   RunMainLoop(door);
   ShutDownDoor(door);
   return 0;

@@ -30,8 +30,9 @@ struct Door {
   ElizaTables eliza;
   AbbrevTable abbrevs;
 
-  // LorvexPath: the directory of the door's files, ending in "/".
-  std::string lorvexPath() const { return configText(config.LorvexPath); }
+  // LorvexPath: the directory of the door's files, ending in "/"; the home
+  // directory when the setting is empty.
+  std::string lorvexPath() const;
   // HostSetColor, remembered as CurrentAttribute so unchanged colours are not sent again.
   void useAttribute(std::uint8_t attribute) {
     host.HostSetColor(attribute);

@@ -35,11 +35,12 @@ void storeAltLetters(char (&table)[26], const std::optional<std::string>& value,
   }
 }
 
-void readOptionalKeys(IniKeys& ini, DoorConfig& config, const std::string& homeDir) {
+void readOptionalKeys(IniKeys& ini, DoorConfig& config) {
   config.FreezeTime = ini.flag("FreezeTime");
-  // The home directory stands in for a missing LorvexPath: a DOS drive letter
-  // names no directory here.
-  storeText(config.LorvexPath, ini.text("LorvexPath", kPathLength).value_or(homeDir));
+  // A missing LorvexPath is kept empty and means the home directory as the
+  // door finds it at each start (Door::lorvexPath): a home moved with its
+  // dates kept must not go on naming the old place.
+  storeText(config.LorvexPath, ini.text("LorvexPath", kPathLength).value_or(""));
   config.ColorMode = ini.numberOr<std::uint8_t>("ColorMode", kNumberLength, 0);
   config.DefaultChatter = ini.numberOr<std::uint8_t>("DefaultChatter", kNumberLength, 1);
   config.FadeRange = ini.numberOr<std::uint8_t>("FadeRange", kNumberLength, 0);
@@ -117,14 +118,16 @@ bool ParseIni(Host& host, const std::string& iniPath, DoorConfig& config) {
   const auto numChatters = ini.number("NumChatters", kNumberLength);
   if (!numChatters) {
     host.HostPrint("\n\a *ERROR* : NumChatters parameter missing in LORVEX.INI !");
+    host.HostPrint("\n");  // the configuration error follows on a line of its own
     return false;
   }
   config.NumChatters = storedIn<std::uint8_t>(*numChatters);
-  readOptionalKeys(ini, config, host.HostHomeDir());
+  readOptionalKeys(ini, config);
   if (!readFadeColors(ini, config)) return false;
   const auto elizaFile = ini.number("CTRL-E_Eliza", kNumberLength);
   if (!elizaFile) {
     host.HostPrint("\n\a *ERROR* : CTRL-E_Eliza parameter missing in LORVEX.INI !");
+    host.HostPrint("\n");
     return false;
   }
   config.CtrlEEliza = storedIn<std::uint8_t>(*elizaFile);

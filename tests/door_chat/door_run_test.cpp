@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <set>
 
 #include "ansi/cp437.h"
@@ -79,12 +82,60 @@ TEST_F(DoorRunTest, MissingChatterEndsAtOnceWithTheCallersTimeRunningAgain) {
   writeHome({"FreezeTime"});
   std::filesystem::remove(host_.homeDir() / "LORVEX1.CFG");
   host_.sysopTypes("x");
-  runDoor();
-  const std::string shown = "Loading Lorvex...*ERROR* : LORVEX1.CFG missing !   ";
-  EXPECT_EQ(host_.sysopText(1, 1, static_cast<int>(shown.size())), shown);
+  EXPECT_EQ(runDoor(), 1);  // the host learns that the door could not run
+  EXPECT_EQ(host_.sysopText(1, 1, 20), "Loading Lorvex...   ");
+  const std::string shown = "*ERROR* : LORVEX1.CFG missing !   ";
+  EXPECT_EQ(host_.sysopText(1, 2, static_cast<int>(shown.size())), shown);
+  EXPECT_EQ(host_.hostLog(),
+            std::vector<std::string>{"Lorvex : " + (host_.homeDir() / "LORVEX1.CFG").string() + " missing !"});
   EXPECT_FALSE(host_.scriptEmpty());  // no key was read
   EXPECT_EQ(host_.timeEvents(), (std::vector<std::string>{"freeze", "unfreeze"}));
   EXPECT_FALSE(host_.hookInstalled());
+}
+
+// A home copied with its dates kept (cp -a, rsync -a) keeps its LORVEX.BCF:
+// the door must still find its files in the home it runs in now.
+TEST_F(DoorRunTest, AHomeMovedWithItsSettingsCacheFindsItsFilesWhereItIsNow) {
+  std::filesystem::path copy;
+  {
+    DoorFixture::writeHome();
+    host_.sysopTypes("\x1b");
+    EXPECT_EQ(runDoor(), 0);
+    ASSERT_TRUE(std::filesystem::exists(host_.homeDir() / "LORVEX.BCF"));
+    copy = std::filesystem::temp_directory_path() / ("lorvex-moved-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(host_.homeDir(), copy, std::filesystem::copy_options::recursive);
+    for (const auto& entry : std::filesystem::directory_iterator(host_.homeDir())) {
+      std::filesystem::last_write_time(copy / entry.path().filename(), std::filesystem::last_write_time(entry));
+      std::filesystem::remove(entry.path());  // the old place is gone
+    }
+  }
+  VirtualHost moved;
+  for (const auto& entry : std::filesystem::directory_iterator(copy)) {
+    std::filesystem::copy_file(entry.path(), moved.homeDir() / entry.path().filename());
+    std::filesystem::last_write_time(moved.homeDir() / entry.path().filename(), std::filesystem::last_write_time(entry));
+  }
+  std::filesystem::remove_all(copy);
+  moved.sysopTypes("\x1b");
+  const int result = moved.run([&moved](Host& host, const std::vector<std::string>& arguments) {
+    return LorvexMain(host, moved.environment(), arguments);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(moved.hostLog().empty());
+  EXPECT_NE(moved.readLogFile().find("Chat with"), std::string::npos);
+}
+
+// File names are appended to LorvexPath: one written without its last "/" works too.
+TEST_F(DoorRunTest, ALorvexPathWithoutItsSeparatorFindsTheFiles) {
+  const std::filesystem::path files = host_.homeDir() / "files";
+  std::filesystem::create_directory(files);
+  std::string path = files.string();
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  writeHome({"LorvexPath = " + path});
+  std::filesystem::rename(host_.homeDir() / "LORVEX1.CFG", files / "LORVEX1.CFG");
+  std::filesystem::rename(host_.homeDir() / "LORVEX1.ANS", files / "LORVEX1.ANS");
+  withDoor({}, [&](Door&) { EXPECT_EQ(host_.sysopText(1, 1, 12), "Test picture"); });
+  EXPECT_TRUE(host_.hostLog().empty());
 }
 
 struct ArgumentCase {

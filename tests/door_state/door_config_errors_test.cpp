@@ -114,19 +114,19 @@ std::string rowOf(std::string text) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DoorConfigError,
     testing::Values(
-        // The message follows the missing key's line without a line end, and
-        // wraps at column 80.
+        // The message of the missing key, then the configuration error on a
+        // line of its own.
         ErrorCase{"NumChatters", withoutKey("NumChatters"),
-                  rowOf("") + " *ERROR* : NumChatters parameter missing in LORVEX.INI !" + kConfigError,
+                  rowOf("") + rowOf(" *ERROR* : NumChatters parameter missing in LORVEX.INI !") + kConfigError,
                   "NumChatters"},
         ErrorCase{"CtrlEEliza", withoutKey("CTRL-E_Eliza"),
-                  rowOf("") + " *ERROR* : CTRL-E_Eliza parameter missing in LORVEX.INI !" + kConfigError,
+                  rowOf("") + rowOf(" *ERROR* : CTRL-E_Eliza parameter missing in LORVEX.INI !") + kConfigError,
                   "CTRL-E_Eliza"},
         ErrorCase{"FirstFadeColor", withoutKey("FadeColor[0][0]"), rowOf(kConfigError), "FadeColor[0][0]"},
         ErrorCase{"FadeColorAndCtrlEEliza",
                   "NumChatters = 2\n" "FadeColor[0][0] = 1\n" "FadeColor[0][1] = 2\n", rowOf(kConfigError),
                   "FadeColor[0][2]"},
-        ErrorCase{"Empty", "", rowOf("") + " *ERROR* : NumChatters parameter missing in LORVEX.INI !" + kConfigError,
+        ErrorCase{"Empty", "", rowOf("") + rowOf(" *ERROR* : NumChatters parameter missing in LORVEX.INI !") + kConfigError,
                   "NumChatters"}),
     caseName<ErrorCase>);
 

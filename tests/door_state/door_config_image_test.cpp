@@ -80,7 +80,7 @@ TEST(DoorConfigImage, MissingOptionalKeysStoreTheirDefaults) {
 
   ImageBytes expected;
   expected.byte(0, 0x15).word(1, kIniDateWord).word(3, kIniTimeWord);
-  expected.text(5, host.api().HostHomeDir).byte(133, 2).byte(136, 1);
+  expected.byte(133, 2).byte(136, 1);  // LorvexPath stays empty: the home, found at each start
   expected.text(142, "ABCDEFGHIJKLMNOPQRSTUVWXYZ").text(168, "abcdefghijklmnopqrstuvwxyz").byte(194, 1);
   expected.word(197, 200).word(199, 35).word(330, 30).byte(334, 1);
   expected.byte(335, 0xDD).byte(336, 0xDE).byte(337, 0x5F).byte(338, 0x5B).byte(339, 0xDA);
