@@ -1,0 +1,25 @@
+// How bbshost ends when the door could not run: the BBS reads the status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "bbshost/app/exit_status.h"
+#include "tests/bbshost/host_fixture.h"
+
+namespace lorvex::bbshost::testing {
+namespace {
+
+class DoorExit : public HostFixture {};
+
+TEST_F(DoorExit, ADoorThatCannotStartEndsTheHostWithItsOwnStatus) {
+  std::filesystem::copy_file(std::filesystem::path(LORVEX_SOURCE_DIR) / "demo" / "LORVEX.INI", home_ / "LORVEX.INI");
+  HostProcess& host = start({"--local"}, "lorvex");
+  EXPECT_TRUE(host.localShows("*ERROR* : LORVEX1.CFG missing !"));
+  EXPECT_EQ(host.wait(), kExitDoorFailed);
+  const std::string log = homeFile("BBSHOST.LOG");
+  EXPECT_NE(log.find("Lorvex : " + (home_ / "LORVEX1.CFG").string() + " missing !"), std::string::npos) << log;
+  EXPECT_NE(log.find("PEX lorvex returned 1"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace lorvex::bbshost::testing
