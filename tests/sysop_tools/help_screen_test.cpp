@@ -65,13 +65,19 @@ INSTANTIATE_TEST_SUITE_P(ColorModes, HelpScreenTest, ::testing::Values(0, 1, 2, 
 
 class PausePexTest : public SysopToolsFixture {};
 
-TEST_F(PausePexTest, EmptyEnterPexStillRunsFunction60WithAnEmptyName) {
+// With no EnterPEX setting the help screen still waits, in the bundled enterpex.
+TEST_F(PausePexTest, EmptyEnterPexRunsTheBundledEnterpex) {
   writeChatterHome(1);
+  host_.registerPex("enterpex", EnterPexMain);
   queue(sysop("\x0f"));
+  probe();
+  queue(caller("\r"));
   runChat();
   ASSERT_EQ(host_.menuCalls().size(), 1u);
   EXPECT_EQ(host_.menuCalls()[0].number, 60);
-  EXPECT_EQ(host_.menuCalls()[0].data, "");
+  EXPECT_EQ(host_.menuCalls()[0].data, "enterpex");
+  ASSERT_EQ(snapshots_.size(), 1u);
+  EXPECT_EQ(rowText(snapshots_[0].caller, 16, 7, 13), "CTRL-O : This");
 }
 
 // enterpex waits for the caller's Enter under the help screen; what is typed

@@ -75,7 +75,8 @@ TEST_P(ChoiceTest, ChoiceRunsItsActionLogsAndRedrawsAsItShould) {
   EXPECT_EQ(redraws(), choice.redraws);
 }
 
-const std::pair<int, std::string> kPause{60, ""};
+// With no EnterPEX setting the bundled enterpex makes the pause.
+const std::pair<int, std::string> kPause{60, "enterpex"};
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, ChoiceTest,
