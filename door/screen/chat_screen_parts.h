@@ -18,6 +18,8 @@ void DrawNames(Door& door);
 void DrawClock(Door& door);
 // The width a template prints; with reserved set every "~" pair counts 26.
 int TemplateWidth(const Door& door, const std::string& nameTemplate, bool reserved);
-void RenderTemplate(Door& door, const std::string& nameTemplate);
+// Prints a template from the cursor, which stands at column; nothing past
+// column 80 is printed.
+void RenderTemplate(Door& door, const std::string& nameTemplate, int column);
 
 }  // namespace lorvex

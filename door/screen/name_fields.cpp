@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "door/screen/chat_screen_parts.h"
-#include "door/screen/screen_output.h"
 #include "door/state/color_code_printer.h"
 #include "door/state/door.h"
 
@@ -76,17 +75,36 @@ int elementWidth(const Door& door, const Element& element, bool reserved) {
   return 0;
 }
 
-void renderElement(Door& door, const Element& element) {
-  Host& host = door.host;
+// Glyphs go out while they land on the name's row: one past column 80 would
+// wrap onto the next row and over the picture there.
+class RowPen {
+ public:
+  RowPen(Host& host, int column) : host_(host), column_(column) {}
+
+  void put(char glyph) {
+    if (column_ <= kLastColumn) host_.HostPutChar(static_cast<std::uint8_t>(glyph));
+    ++column_;
+  }
+  void put(const std::string& glyphs) {
+    for (const char glyph : glyphs) put(glyph);
+  }
+
+ private:
+  static constexpr int kLastColumn = 80;
+  Host& host_;
+  int column_;
+};
+
+void renderElement(Door& door, RowPen& pen, const Element& element) {
   switch (element.kind) {
     case ElementKind::kColorCode: door.useAttribute(colorCodeAttribute(element.first, element.second)); break;
     case ElementKind::kAtPair:
-      host.HostPutChar('@');
-      host.HostPutChar(static_cast<std::uint8_t>(element.first));
+      pen.put('@');
+      pen.put(element.first);
       break;
-    case ElementKind::kLoneAt: host.HostPutChar('@'); break;
-    case ElementKind::kMacro: putGlyphs(host, macroText(door, element.first)); break;
-    case ElementKind::kLiteral: host.HostPutChar(static_cast<std::uint8_t>(element.first)); break;
+    case ElementKind::kLoneAt: pen.put('@'); break;
+    case ElementKind::kMacro: pen.put(macroText(door, element.first)); break;
+    case ElementKind::kLiteral: pen.put(element.first); break;
   }
 }
 
@@ -106,8 +124,9 @@ void drawName(Door& door, std::size_t side) {
   const std::string& nameTemplate = def.NameTemplate[side];
   const int width = TemplateWidth(door, nameTemplate, false);
   const int reservedWidth = TemplateWidth(door, nameTemplate, true);
-  door.host.HostGotoXY(startColumn(def.NameColumn[side], def.NameAlign[side], width, reservedWidth), def.NameRow[side]);
-  RenderTemplate(door, nameTemplate);
+  const int column = startColumn(def.NameColumn[side], def.NameAlign[side], width, reservedWidth);
+  door.host.HostGotoXY(column, def.NameRow[side]);
+  RenderTemplate(door, nameTemplate, column);
 }
 
 }  // namespace
@@ -118,8 +137,9 @@ int TemplateWidth(const Door& door, const std::string& nameTemplate, bool reserv
   return width;
 }
 
-void RenderTemplate(Door& door, const std::string& nameTemplate) {
-  forEachElement(nameTemplate, [&](const Element& element) { renderElement(door, element); });
+void RenderTemplate(Door& door, const std::string& nameTemplate, int column) {
+  RowPen pen(door.host, column);
+  forEachElement(nameTemplate, [&](const Element& element) { renderElement(door, pen, element); });
 }
 
 // A NameColumn[0] of 0 switches both names off.

@@ -54,6 +54,9 @@ std::vector<Placement> placements() {
       {"centred, R - W = -3 shifts -1", kTwentyNine, "@X0E~s", 2, 20, 19, {{kTwentyNine, 0x0E}}},
       {"right justified left of column 1 starts at 1", kTwentyNine, "@X0E~s", 1, 2, 1, {{kTwentyNine, 0x0E}}},
       {"an alignment above 2 is left justified", "Hannah", bracketed, 7, 40, 40, hannah},
+      // A 35-letter name (the most the user record holds) near the right
+      // edge stops at column 80 instead of wrapping onto the next row.
+      {"cut at column 80", std::string(35, 'N'), bracketed, 0, 60, 60, {{"[", 0x09}, {std::string(20, 'N'), 0x0B}}},
   };
 }
 
@@ -72,7 +75,10 @@ TEST_P(NamePlacementTest, PrintsTheNameWhereTheFieldPutsIt) {
     if (p.start > 1) {
       EXPECT_TRUE(blanksAre(*grid, p.start - 1, p.start - 1, 5, 0x07));
     }
-    EXPECT_TRUE(blanksAre(*grid, p.start + printedWidth(p.printed), 80, 5, 0x07));
+    if (p.start + printedWidth(p.printed) <= 80) {
+      EXPECT_TRUE(blanksAre(*grid, p.start + printedWidth(p.printed), 80, 5, 0x07));
+    }
+    EXPECT_TRUE(blanksAre(*grid, 1, 80, 6, 0x07));  // nothing wrapped onto the next row
   }
 }
 
@@ -85,7 +91,7 @@ TEST_F(NameTemplateTest, AtSignsArePrintedAndAnUnknownMacroIsNot) {
     EXPECT_EQ(TemplateWidth(door, "@@~q", false), 2);
     EXPECT_EQ(TemplateWidth(door, "@@~q", true), 28);
     door.host.HostGotoXY(10, 3);
-    RenderTemplate(door, "@@~q");
+    RenderTemplate(door, "@@~q", 10);
   });
   EXPECT_TRUE(cellsAre(host_.sysopScreen(), 9, 3, " @@ ", 0x07));
   EXPECT_TRUE(cellsAre(host_.callerScreen(), 9, 3, " @@ ", 0x07));
@@ -99,7 +105,7 @@ TEST_F(NameTemplateTest, CutShortCodesAndTrailingSignsPrintNothingPastTheEnd) {
     const std::pair<const char*, int> rows[] = {{"ab@", 4}, {"ab@X", 5}, {"ab@X0", 6}, {"ab~", 7}};
     for (const auto& [text, row] : rows) {
       door.host.HostGotoXY(1, row);
-      RenderTemplate(door, text);
+      RenderTemplate(door, text, 1);
     }
   });
   EXPECT_TRUE(cellsAre(host_.sysopScreen(), 1, 4, "ab@ ", 0x07));
