@@ -38,12 +38,25 @@ void Session::Edges::ringBell(Side side) {
   }
 }
 
-// A sysop's key takes away the host's notice on the sysop's bottom row.
+void Session::Edges::screenCleared(Side side) {
+  if (side == Side::sysop) {
+    session_.local_.repaint();
+  } else if (session_.remote_ && !session_.remote_->gone()) {
+    session_.remote_->repaint();
+  }
+}
+
+// Keys that are ready (queued, or waiting to be read) are handed over
+// without sending anything: what the door paints for all of them goes out in
+// one write per side, when no key is left and the door is about to wait (or
+// its poll finds none). A sysop's key takes away the host's notice on the
+// sysop's bottom row.
 std::optional<SideKey> Session::Edges::nextKey(bool wait) {
   InputPump& pump = session_.pump_;
+  bool lookedForReady = false;
   for (;;) {
-    session_.flush();
     if (pump.ending() != Ending::none) {
+      session_.flush();
       noteEnding();
       return std::nullopt;
     }
@@ -51,11 +64,13 @@ std::optional<SideKey> Session::Edges::nextKey(bool wait) {
       if (queued->side == Side::sysop) session_.sysopNotice_.clear();
       return queued;
     }
-    if (!wait) {
+    if (!lookedForReady) {
+      lookedForReady = true;
       pump.pump(session_.clock_.now());
-      if (pump.empty() && pump.ending() == Ending::none) return std::nullopt;
       continue;
     }
+    session_.flush();
+    if (!wait) return std::nullopt;
     pump.pump(std::nullopt);
   }
 }
