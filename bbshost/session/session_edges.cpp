@@ -46,14 +46,14 @@ void Session::Edges::screenCleared(Side side) {
   }
 }
 
-// Keys that are ready (queued, or waiting to be read) are handed over
-// without sending anything: what the door paints for all of them goes out in
-// one write per side, when no key is left and the door is about to wait (or
-// its poll finds none). A sysop's key takes away the host's notice on the
-// sysop's bottom row.
+// Keys already queued (those of one read: a paste, a burst on a slow link)
+// are handed over without sending anything: what the door paints for all of
+// them goes out in one write per side, once no key is queued and the door is
+// about to wait, or to look for a key with a poll. A sysop's key takes away
+// the host's notice on the sysop's bottom row.
 std::optional<SideKey> Session::Edges::nextKey(bool wait) {
   InputPump& pump = session_.pump_;
-  bool lookedForReady = false;
+  bool polled = false;
   for (;;) {
     if (pump.ending() != Ending::none) {
       session_.flush();
@@ -64,14 +64,14 @@ std::optional<SideKey> Session::Edges::nextKey(bool wait) {
       if (queued->side == Side::sysop) session_.sysopNotice_.clear();
       return queued;
     }
-    if (!lookedForReady) {
-      lookedForReady = true;
-      pump.pump(session_.clock_.now());
-      continue;
-    }
+    if (polled) return std::nullopt;
     session_.flush();
-    if (!wait) return std::nullopt;
-    pump.pump(std::nullopt);
+    if (wait) {
+      pump.pump(std::nullopt);
+    } else {
+      pump.pump(session_.clock_.now());
+      polled = true;
+    }
   }
 }
 
