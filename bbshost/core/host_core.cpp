@@ -97,6 +97,13 @@ void HostCore::output(const std::function<void(ansi::CellGrid&)>& paint) {
   if (remoteOn_) paintSide(Side::caller);
 }
 
+void HostCore::clearScreens() {
+  if (stopped_) return;
+  output([](ansi::CellGrid& grid) { grid.clear(); });
+  if (localOn_) edges_.sides.screenCleared(Side::sysop);
+  if (remoteOn_) edges_.sides.screenCleared(Side::caller);
+}
+
 // Character 7 rings the bell of each side whose output is on and paints nothing.
 void HostCore::putChar(std::uint8_t ch) {
   if (stopped_) return;
@@ -116,6 +123,7 @@ void HostCore::print(const char* text) {
     bool stopped() const { return core.stopped_; }
     void setAttribute(std::uint8_t attribute) { core.attribute_ = attribute; }
     void paint(const std::function<void(ansi::CellGrid&)>& apply) { core.output(apply); }
+    void clearScreens() { core.clearScreens(); }
     void putGlyph(std::uint8_t glyph) { core.output([glyph](ansi::CellGrid& grid) { grid.put(glyph); }); }
     void waitForEnter() { core.waitForEnter(); }
   } printer{*this};

@@ -59,6 +59,9 @@ class HostCore {
   void bindTable();
   // Output reaches the sides whose output is on, in the host's attribute.
   void output(const std::function<void(ansi::CellGrid&)>& paint);
+  // "\f": the sides whose output is on are cleared, and their terminals are
+  // to be painted afresh.
+  void clearScreens();
   void putChar(std::uint8_t ch);
   void print(const char* text);
   void setColor(std::uint8_t attribute);

@@ -24,6 +24,11 @@ class HostSides {
   // The side's screen to paint on, or null while nobody is there to see it.
   virtual ansi::CellGrid* sideScreen(Side side) = 0;
   virtual void ringBell(Side side) = 0;
+  // The door cleared the side's screen ("\f"): what the side's terminal shows
+  // is to be painted afresh and in full, whatever the host believes it shows
+  // (a terminal may have lost its screen), with the door's redraw after the
+  // clear.
+  virtual void screenCleared(Side side) = 0;
   // Sends what the door painted since the last time.
   virtual void sendScreens() = 0;
 };

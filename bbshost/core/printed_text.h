@@ -17,7 +17,8 @@ inline constexpr std::uint8_t kHostFirstColumnAttribute = 0x0E;  // 6: a table's
 // for Enter, 4, 6 and 7 select the host's text colours, "\n" "\r" "\b" move
 // the cursor, and every other byte is a glyph. Host provides
 // setAttribute(a), paint(f) (f applied to the grid of every side whose output
-// is on), putGlyph(byte), waitForEnter() and stopped().
+// is on), clearScreens() (the same with a clear, after which those sides'
+// terminals are painted afresh), putGlyph(byte), waitForEnter() and stopped().
 template <class Host>
 void printHostText(Host& host, std::string_view text) {
   for (const char c : text) {
@@ -26,7 +27,7 @@ void printHostText(Host& host, std::string_view text) {
     switch (byte) {
       case '\f':
         host.setAttribute(kHostTextAttribute);
-        host.paint([](ansi::CellGrid& grid) { grid.clear(); });
+        host.clearScreens();
         break;
       case '\t': host.waitForEnter(); break;
       case 4: host.setAttribute(kHostFrameAttribute); break;

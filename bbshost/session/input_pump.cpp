@@ -118,8 +118,9 @@ void InputPump::readSide(TerminalSide& side, Side origin, TimePoint now, std::ve
   const auto typedBefore = side.inputCount();
   const bool open = side.readKeys(keys, now);
   // A terminal that asked for a repaint (it attached, it was resized) is
-  // painted at once, not at the door's next wait.
-  side.flush();
+  // painted at once, not at the door's next wait. Nothing else is sent here:
+  // what the door paints for the keys read goes out when it next waits.
+  if (side.takePaintAsked()) side.flush();
   if (sysopKeys != nullptr) {
     sysopKeys->insert(sysopKeys->end(), keys.begin(), keys.end());
   } else {

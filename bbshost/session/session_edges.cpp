@@ -38,12 +38,25 @@ void Session::Edges::ringBell(Side side) {
   }
 }
 
-// A sysop's key takes away the host's notice on the sysop's bottom row.
+void Session::Edges::screenCleared(Side side) {
+  if (side == Side::sysop) {
+    session_.local_.repaint();
+  } else if (session_.remote_ && !session_.remote_->gone()) {
+    session_.remote_->repaint();
+  }
+}
+
+// Keys already queued (those of one read: a paste, a burst on a slow link)
+// are handed over without sending anything: what the door paints for all of
+// them goes out in one write per side, once no key is queued and the door is
+// about to wait, or to look for a key with a poll. A sysop's key takes away
+// the host's notice on the sysop's bottom row.
 std::optional<SideKey> Session::Edges::nextKey(bool wait) {
   InputPump& pump = session_.pump_;
+  bool polled = false;
   for (;;) {
-    session_.flush();
     if (pump.ending() != Ending::none) {
+      session_.flush();
       noteEnding();
       return std::nullopt;
     }
@@ -51,12 +64,14 @@ std::optional<SideKey> Session::Edges::nextKey(bool wait) {
       if (queued->side == Side::sysop) session_.sysopNotice_.clear();
       return queued;
     }
-    if (!wait) {
+    if (polled) return std::nullopt;
+    session_.flush();
+    if (wait) {
+      pump.pump(std::nullopt);
+    } else {
       pump.pump(session_.clock_.now());
-      if (pump.empty() && pump.ending() == Ending::none) return std::nullopt;
-      continue;
+      polled = true;
     }
-    pump.pump(std::nullopt);
   }
 }
 

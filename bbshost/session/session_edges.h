@@ -14,6 +14,8 @@ class Session::Edges final : public HostSides, public HostInput, public HostServ
   // The caller's side is no one's once the caller has gone.
   ansi::CellGrid* sideScreen(Side side) override;
   void ringBell(Side side) override;
+  // The side's terminal gets the whole screen at the next flush, in one write.
+  void screenCleared(Side side) override;
   void sendScreens() override { session_.flush(); }
 
   // Every wait first sends what the door painted: one write per wait.

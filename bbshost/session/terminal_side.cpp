@@ -74,6 +74,7 @@ bool TerminalSide::readKeys(std::vector<int>& keys, Clock::time_point now) {
   EndpointInput input = endpoint_.read();
   if (input.charset) setCharset(*input.charset);
   if (input.repaint) repaint();
+  if (input.charset || input.repaint) paintAsked_ = true;
   if (!input.bytes.empty()) {
     decoder_.feed(input.bytes, keys);
     lastInput_ = now;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ansi/cell_grid.h"
@@ -44,6 +45,9 @@ class TerminalSide {
   int inputDescriptor() const { return endpoint_.inputDescriptor(); }
   // Reads and decodes what arrived; false when the other end has gone.
   bool readKeys(std::vector<int>& keys, Clock::time_point now);
+  // True once after a read by which the terminal asked to be painted afresh
+  // (it attached, it was resized, it wants another character set).
+  bool takePaintAsked() { return std::exchange(paintAsked_, false); }
   // How many reads brought typed bytes: it changes when the person typed.
   std::uint64_t inputCount() const { return inputCount_; }
   // Where to wait for writable while the endpoint holds output; -1: it holds none.
@@ -63,6 +67,7 @@ class TerminalSide {
   ansi::KeyDecoder decoder_;
   int bells_ = 0;
   bool dirty_ = true;
+  bool paintAsked_ = false;
   bool gone_ = false;
   Clock::time_point lastInput_{};
   std::uint64_t inputCount_ = 0;

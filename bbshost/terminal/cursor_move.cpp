@@ -5,7 +5,7 @@
 namespace lorvex::bbshost {
 namespace {
 
-constexpr int kLongestRepeat = 4;  // BS or LF repeated at most this often
+constexpr int kLongestRepeat = 4;  // BS repeated at most this often
 
 std::string csi(int count, char final) {
   std::string text = "\x1b[";
@@ -39,14 +39,19 @@ std::string horizontal(int from, int to) {
   return best;
 }
 
+// Never a bare LF: a relay may turn it into CR LF.
 std::string vertical(int from, int to) {
   if (to == from) return {};
   if (to < from) return csi(from - to, 'A');  // CUU - cursor up
-  std::string best = csi(to - from, 'B');     // CUD - cursor down
-  if (to - from <= kLongestRepeat && static_cast<std::size_t>(to - from) < best.size()) {
-    best = std::string(static_cast<std::size_t>(to - from), '\n');
-  }
-  return best;
+  return csi(to - from, 'B');                 // CUD - cursor down
+}
+
+// CR LF for each row down, to column 1: the same through a relay that turns
+// LF into CR LF.
+std::string newLines(int from, int to) {
+  std::string text;
+  for (int row = from; row < to; ++row) text += "\r\n";
+  return text;
 }
 
 }  // namespace
@@ -60,7 +65,13 @@ void appendMove(std::string& out, std::optional<Position> from, Position to) {
     viaReturn += horizontal(1, to.column);
     std::string direct = vertical(from->row, to.row);
     direct += horizontal(from->column, to.column);
-    for (std::string* candidate : {&viaReturn, &direct}) {
+    std::string viaNewLines;
+    if (to.row > from->row) {
+      viaNewLines = newLines(from->row, to.row);
+      viaNewLines += horizontal(1, to.column);
+    }
+    for (std::string* candidate : {&viaReturn, &direct, &viaNewLines}) {
+      if (candidate->empty()) continue;
       if (candidate->size() < best.size()) best = std::move(*candidate);
     }
   }

@@ -14,9 +14,10 @@ struct Position {
 };
 
 // Appends the shortest bytes that move a terminal's cursor from `from`
-// (nullopt: not known) to `to`: an absolute move, or CR, LF, BS and the
-// relative moves when they are shorter. Never the save/restore-cursor codes,
-// which terminals do not agree on. No move scrolls the screen.
+// (nullopt: not known) to `to`: an absolute move, or CR, CR LF, BS and the
+// relative moves when they are shorter. Never a bare LF, which a relay may
+// turn into CR LF (ENiGMA's door relay does), and never the save/restore-
+// cursor codes, which terminals do not agree on. No move scrolls the screen.
 void appendMove(std::string& out, std::optional<Position> from, Position to);
 
 }  // namespace lorvex::bbshost

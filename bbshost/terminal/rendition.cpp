@@ -35,7 +35,11 @@ std::optional<std::vector<int>> changes(std::uint8_t from, std::uint8_t to, ansi
   if (!cp437 && blinking(from) && !blinking(to)) codes.push_back(25);
   if (blinking(to) && !blinking(from)) codes.push_back(5);
   const bool colourDiffers = foreground(from) != foreground(to) || (!cp437 && bright(from) != bright(to));
-  if (colourDiffers) codes.push_back(foregroundCode(to, charset));
+  // Bold on the default foreground is bright white on a BBS client but bold
+  // grey on the web clients built on xterm.js: white is named whenever bold
+  // comes on, so that no terminal has a default to fall back to.
+  const bool whiteTurnsBright = cp437 && bright(to) && !bright(from) && foreground(to) == foreground(kDefault);
+  if (colourDiffers || whiteTurnsBright) codes.push_back(foregroundCode(to, charset));
   if (background(from) != background(to)) codes.push_back(40 + ansiColour(background(to)));
   return codes;
 }

@@ -16,6 +16,8 @@ class VirtualHost::Edges final : public bbshost::HostSides,
 
   ansi::CellGrid* sideScreen(bbshost::Side side) override;
   void ringBell(bbshost::Side /*side*/) override {}
+  // The grids are the screens: there is no terminal to paint afresh.
+  void screenCleared(bbshost::Side /*side*/) override {}
   void sendScreens() override {}
 
   // A pause mark answers a poll as no key and is passed over by a wait; a

@@ -35,26 +35,36 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"CarriageReturn", Position{40, 3}, {1, 3}, "\r"},
                       MoveCase{"NewLine", Position{40, 3}, {1, 4}, "\r\n"},
                       MoveCase{"Backspace", Position{40, 3}, {39, 3}, "\b"},
-                      MoveCase{"LineFeedKeepsTheColumn", Position{40, 3}, {40, 4}, "\n"},
+                      MoveCase{"DownKeepsTheColumnWithoutALineFeed", Position{40, 3}, {40, 4}, "\x1b[B"},
+                      MoveCase{"TwoNewLines", Position{40, 23}, {1, 25}, "\r\n\r\n"},
+                      MoveCase{"NewLineThenForward", Position{70, 12}, {3, 13}, "\r\n\x1b[2C"},
                       MoveCase{"Forward", Position{10, 3}, {30, 3}, "\x1b[20C"},
                       MoveCase{"Up", Position{10, 9}, {10, 3}, "\x1b[6A"},
                       MoveCase{"FarIsAbsolute", Position{70, 20}, {5, 2}, "\x1b[2;5H"},
-                      MoveCase{"LineFeedOntoTheLastRow", Position{5, 24}, {5, 25}, "\n"}),
+                      MoveCase{"DownOntoTheLastRow", Position{5, 24}, {5, 25}, "\x1b[B"},
+                      MoveCase{"DownTwoBesideTheStart", Position{3, 4}, {2, 6}, "\x1b[2B\b"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// Random moves through libvterm land where they were meant to.
-TEST(CursorMove, EveryMoveLandsOnItsTarget) {
+// Random moves through libvterm land where they were meant to, also
+// through a relay that turns every LF into CR LF; no LF goes without its CR.
+TEST(CursorMove, EveryMoveLandsOnItsTargetAlsoThroughARelay) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> column(1, 80);
   std::uniform_int_distribution<int> row(1, 25);
   testing::VtermScreen screen(ansi::Charset::utf8);
+  testing::VtermScreen relayed(ansi::Charset::utf8);
   std::optional<Position> at;
   for (int i = 0; i < 5000; ++i) {
     const Position to{column(random), row(random)};
     std::string out;
     appendMove(out, at, to);
+    for (std::size_t lf = out.find('\n'); lf != std::string::npos; lf = out.find('\n', lf + 1)) {
+      ASSERT_TRUE(lf > 0 && out[lf - 1] == '\r') << "a bare LF from " << at->column << "," << at->row;
+    }
     screen.feed(out);
+    relayed.feed(testing::relayedLineFeeds(out));
     ASSERT_EQ(screen.cursor(), to) << "from " << (at ? at->column : 0) << "," << (at ? at->row : 0);
+    ASSERT_EQ(relayed.cursor(), to) << "relayed, from " << (at ? at->column : 0) << "," << (at ? at->row : 0);
     at = to;
   }
 }

@@ -51,12 +51,31 @@ class EchoPex {
       }
       case 11: std::abort();  // Ctrl-K: a crash
       case 12: host_.HostPrint("\f"); return;  // Ctrl-L: a clean screen
+      case 16: page(); return;                 // Ctrl-P: a full screen of colours
       case 19:  // Ctrl-S: the shell
         host_.HostMenuFunction(7, "*!*N*Q*C");
         host_.HostPrint("[shell done]");
         return;
       default: echo(key, remote); return;
     }
+  }
+
+  // Page n: "PAGE n END" on row 1, and rows 2 to 24 full of letters, each in
+  // a colour of its own (see pageCell in the tests).
+  void page() {
+    ++pages_;
+    host_.HostPrint("\f");
+    for (int row = 2; row <= 24; ++row) {
+      host_.HostGotoXY(1, row);
+      for (int column = 1; column <= 80; ++column) {
+        const int n = pages_ + row + column;
+        host_.HostSetColor(static_cast<std::uint8_t>(1 + n % 15));
+        host_.HostPutChar(static_cast<std::uint8_t>('A' + n % 26));
+      }
+    }
+    host_.HostSetColor(7);
+    host_.HostGotoXY(1, 1);
+    host_.HostPrint("PAGE %d END", pages_);
   }
 
   void echo(int key, bool remote) {
@@ -76,6 +95,7 @@ class EchoPex {
 
   lorvex::Host& host_;
   bool quiet_;
+  int pages_ = 0;
 };
 
 int echoMain(lorvex::Host& host, const std::vector<std::string>& arguments) {

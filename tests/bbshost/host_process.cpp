@@ -1,5 +1,6 @@
 #include "tests/bbshost/host_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -106,6 +107,11 @@ std::optional<int> HostProcess::wait() {
   }
   readAvailable(0);
   return status_;
+}
+
+bool HostProcess::terminalNonBlocking() const {
+  const int flags = ::fcntl(slave_, F_GETFL);
+  return flags >= 0 && (flags & O_NONBLOCK) != 0;
 }
 
 bool isRaw(const termios& mode) {

@@ -39,6 +39,9 @@ class HostProcess {
   void sysopTypes(std::string_view bytes) const;
   // The mode of the sysop's terminal, as the host has set it.
   termios terminalMode() const;
+  // True while the sysop's terminal is non-blocking (O_NONBLOCK belongs to
+  // the open terminal, shared with the process that started the host).
+  bool terminalNonBlocking() const;
   // The port the host listens on, from its waiting message; 0 when none came.
   int port();
   void signal(int number) const;

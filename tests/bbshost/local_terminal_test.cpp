@@ -16,6 +16,7 @@ class LocalTerminal : public HostFixture {
     EXPECT_EQ(mode.c_lflag, before_.c_lflag);
     EXPECT_EQ(mode.c_iflag, before_.c_iflag);
     EXPECT_EQ(mode.c_oflag, before_.c_oflag);
+    EXPECT_FALSE(host_->terminalNonBlocking());  // the shell that started the host reads it blocking
   }
 
   HostProcess& startLocal() {
@@ -23,6 +24,7 @@ class LocalTerminal : public HostFixture {
     before_ = host.terminalMode();
     EXPECT_TRUE(host.localShows("READY"));
     EXPECT_TRUE(isRaw(host.terminalMode()));
+    EXPECT_TRUE(host.terminalNonBlocking());  // so a terminal that stops reading stalls nothing
     return host;
   }
 
@@ -59,11 +61,13 @@ TEST_F(LocalTerminal, TheShellRunsCookedAndTheChatComesBack) {
   host.sysopTypes("\x13");
   EXPECT_TRUE(host.localShows("Type exit to return to the chat."));
   EXPECT_FALSE(isRaw(host.terminalMode()));
+  EXPECT_FALSE(host.terminalNonBlocking());  // the shell gets it as the host found it
   host.sysopTypes("echo SHELL_$((6*7))\nexit\n");
   EXPECT_TRUE(host.localShows("[shell done]"));
   EXPECT_TRUE(host.localShows("READY"));  // painted again after the shell
   EXPECT_NE(host.localOutput().find("SHELL_42"), std::string::npos);
   EXPECT_TRUE(isRaw(host.terminalMode()));
+  EXPECT_TRUE(host.terminalNonBlocking());
   host.sysopTypes("\x1b");
   EXPECT_EQ(host.wait(), kExitDone);
   expectRestored();

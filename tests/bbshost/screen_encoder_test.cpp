@@ -49,7 +49,8 @@ struct OracleCase {
 class ScreenEncoderOracle : public ::testing::TestWithParam<OracleCase> {};
 
 // Whatever the grid goes through, the terminal ends up showing it, also one
-// wider than the screen (a sysop's terminal) when its width is not known.
+// wider than the screen (a sysop's terminal) when its width is not known, and
+// also behind a relay that turns every LF into CR LF.
 TEST_P(ScreenEncoderOracle, TheTerminalShowsTheGrid) {
   const ansi::Charset charset = GetParam().charset;
   for (unsigned seed = 1; seed <= 12; ++seed) {
@@ -57,13 +58,18 @@ TEST_P(ScreenEncoderOracle, TheTerminalShowsTheGrid) {
     ScreenEncoder encoder(charset);
     encoder.setTerminalColumns(GetParam().knownColumns);
     testing::VtermScreen terminal(charset, GetParam().columns);
+    testing::VtermScreen relayed(charset, GetParam().columns);
     CellGrid grid;
     for (int update = 0; update < 60; ++update) {
       for (int i = update % 7; i >= 0; --i) scrambler.change(grid);
       if (update == 30) encoder.forget();
-      terminal.feed(encoder.update(grid));
+      const std::string bytes = encoder.update(grid);
+      terminal.feed(bytes);
+      relayed.feed(testing::relayedLineFeeds(bytes));
       ASSERT_EQ(testing::describeDifferences(terminal, grid, charset), "") << "seed " << seed << " update " << update;
       ASSERT_EQ(terminal.cursor(), (Position{grid.cursorColumn(), grid.cursorRow()}));
+      ASSERT_EQ(testing::describeDifferences(relayed, grid, charset), "") << "relayed, seed " << seed << " update " << update;
+      ASSERT_EQ(relayed.cursor(), (Position{grid.cursorColumn(), grid.cursorRow()})) << "relayed";
     }
   }
 }

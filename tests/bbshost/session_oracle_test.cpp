@@ -1,6 +1,8 @@
 // The host operations, random but the same, run in the virtual host and in
 // the real session: the session's sides must hold the virtual host's grids,
-// and libvterm fed with what each side sent must show them, cell by cell.
+// and libvterm fed with what each side sent must show them, cell by cell;
+// so must a third one fed the caller's bytes as a door relay passes them on,
+// every LF turned into CR LF.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -117,11 +119,15 @@ TEST_P(SessionOracle, BothTerminalsShowWhatTheVirtualHostShows) {
     sysop.feed(local.everything());
     testing::VtermScreen caller(setup.remoteCharset);
     caller.feed(remote.everything());
+    testing::VtermScreen relayed(setup.remoteCharset);
+    relayed.feed(testing::relayedLineFeeds(remote.everything()));
     const Sides grids{reference.sysopScreen(), reference.callerScreen()};
     EXPECT_EQ(testing::describeDifferences(sysop, grids.sysop, setup.localCharset), "") << "seed " << seed;
     EXPECT_EQ(testing::describeDifferences(caller, grids.caller, setup.remoteCharset), "") << "seed " << seed;
     EXPECT_EQ(sysop.cursor(), (Position{grids.sysop.cursorColumn(), grids.sysop.cursorRow()}));
     EXPECT_EQ(caller.cursor(), (Position{grids.caller.cursorColumn(), grids.caller.cursorRow()}));
+    EXPECT_EQ(testing::describeDifferences(relayed, grids.caller, setup.remoteCharset), "") << "relayed, seed " << seed;
+    EXPECT_EQ(relayed.cursor(), (Position{grids.caller.cursorColumn(), grids.caller.cursorRow()})) << "seed " << seed;
   }
 }
 

@@ -68,6 +68,43 @@ TEST_F(TelnetSession, EachSeesWhatTheOtherTypes) {
   EXPECT_FALSE(contains(homeLines("ECHO.LOG"), "key R 27"));
 }
 
+// Row 2 to 24 of the echo PEX's page n (Ctrl-P).
+std::string pageRow(int page, int row) {
+  std::string text;
+  for (int column = 1; column <= 80; ++column) text.push_back(static_cast<char>('A' + (page + row + column) % 26));
+  return text;
+}
+
+// The sysop's terminal stops reading (Scroll Lock, a hung window, a stalled
+// SSH) while the door paints screen after screen for the caller: the caller's
+// keys still echo on the caller's side, the stale screens are not all kept
+// for the sysop, and once the sysop's terminal reads again it gets the
+// current screen.
+TEST_F(TelnetSession, ASysopTerminalThatStopsReadingStallsNothing) {
+  TelnetTestClient& client = connect();
+  // From here on nobody reads the sysop's terminal, until the last page.
+  constexpr int kPages = 40;
+  for (int page = 1; page <= kPages; ++page) {
+    client.type("\x10");
+    ASSERT_TRUE(client.shows("PAGE " + std::to_string(page) + " END")) << "the caller's page " << page;
+  }
+  client.type("z");
+  ASSERT_TRUE(client.shows("Rz"));
+  const bool current = host_->waitForLocal([](const VtermScreen& screen, const std::string&) {
+    if (screen.findRow("PAGE 40 ENDRz") != 1) return false;
+    for (int row = 2; row <= 24; ++row) {
+      if (screen.rowText(row) != pageRow(kPages, row)) return false;
+    }
+    return true;
+  });
+  EXPECT_TRUE(current) << "the sysop's row 1: " << host_->localScreen().rowText(1);
+  EXPECT_EQ(host_->localScreen().cell(7, 3).attribute, 1 + (kPages + 3 + 7) % 15);
+  // Most of the stale pages were dropped rather than held.
+  EXPECT_LT(host_->localOutput().size(), client.wire().size() / 2);
+  host_->sysopTypes("\x1b");
+  EXPECT_EQ(host_->wait(), kExitDone);
+}
+
 TEST_F(TelnetSession, CrNulAndCrLfAreOneEnterAlsoSplit) {
   TelnetTestClient& client = connect();
   client.type("\tabc\r\0"s);

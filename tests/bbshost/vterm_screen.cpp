@@ -24,8 +24,8 @@ int colourIndex(const VTermColor& colour, int fallback) {
 
 }  // namespace
 
-VtermScreen::VtermScreen(ansi::Charset charset, int columns)
-    : charset_(charset), terminal_(vterm_new(ansi::kRows, columns), &vterm_free) {
+VtermScreen::VtermScreen(ansi::Charset charset, int columns, DefaultBold defaultBold)
+    : charset_(charset), defaultBold_(defaultBold), terminal_(vterm_new(ansi::kRows, columns), &vterm_free) {
   vterm_set_utf8(terminal_.get(), 1);
   vterm_screen_reset(vterm_obtain_screen(terminal_.get()), 1);
 }
@@ -58,7 +58,8 @@ ansi::Cell VtermScreen::cell(int column, int row) const {
   const int background = colourIndex(cell.bg, 0);
   if (foreground < 0 || background < 0 || background > 7) return {result.glyph, 0xFF};
   foreground = pcColour(foreground & 7) | (foreground & 8);
-  if (charset_ == ansi::Charset::cp437 && cell.attrs.bold) foreground |= 8;
+  const bool boldGrey = defaultBold_ == DefaultBold::grey && VTERM_COLOR_IS_DEFAULT_FG(&cell.fg);
+  if (charset_ == ansi::Charset::cp437 && cell.attrs.bold && !boldGrey) foreground |= 8;
   const int blink = cell.attrs.blink ? 0x80 : 0;
   result.attribute = static_cast<std::uint8_t>(foreground | (pcColour(background) << 4) | blink);
   return result;
@@ -81,6 +82,15 @@ int VtermScreen::findRow(std::string_view text) const {
     if (rowText(row).find(text) != std::string::npos) return row;
   }
   return 0;
+}
+
+std::string relayedLineFeeds(std::string_view bytes) {
+  std::string relayed;
+  for (const char byte : bytes) {
+    if (byte == '\n') relayed.push_back('\r');
+    relayed.push_back(byte);
+  }
+  return relayed;
 }
 
 std::string describeDifferences(const VtermScreen& screen, const ansi::CellGrid& grid, ansi::Charset charset) {

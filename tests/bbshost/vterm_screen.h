@@ -14,12 +14,18 @@ struct VTerm;
 
 namespace lorvex::bbshost::testing {
 
+// How a cp437 terminal draws bold on the default foreground: bright white as
+// BBS clients do, or bold grey as the web clients built on xterm.js do.
+enum class DefaultBold { bright, grey };
+
 class VtermScreen {
  public:
   // An 80x25 terminal, or a wider one; cells are read in its first 80
   // columns. A cp437 one shows bytes 0x80-0xFF as their PC glyphs, as BBS
-  // clients do; a bright foreground shows as bold there.
-  explicit VtermScreen(ansi::Charset charset, int columns = ansi::kColumns);
+  // clients do; a bright foreground shows as bold there (bold on the default
+  // foreground as defaultBold says).
+  explicit VtermScreen(ansi::Charset charset, int columns = ansi::kColumns,
+                       DefaultBold defaultBold = DefaultBold::bright);
   ~VtermScreen();
   VtermScreen(const VtermScreen&) = delete;
   VtermScreen& operator=(const VtermScreen&) = delete;
@@ -36,8 +42,13 @@ class VtermScreen {
 
  private:
   ansi::Charset charset_;
+  DefaultBold defaultBold_;
   std::unique_ptr<VTerm, void (*)(VTerm*)> terminal_;
 };
+
+// The bytes as a door relay passes them on that turns every LF into CR LF
+// (ENiGMA's does, for stdio and socket doors alike).
+std::string relayedLineFeeds(std::string_view bytes);
 
 // The differences between what the terminal shows and the grid, as text for
 // a failure message; empty when they look alike (a blank's foreground aside).
