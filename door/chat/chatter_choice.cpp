@@ -14,6 +14,7 @@
 #include "door/state/door.h"
 #include "door/state/line_end.h"
 #include "door/windows/chat_screen.h"
+#include "door/windows/window_engine.h"
 
 namespace lorvex {
 namespace {
@@ -118,10 +119,19 @@ void ChangeChatter(Door& door) {
   }
   host.HostRemoteOutput(true);
 
-  LogLine(door, "≡ Changing chatter to #"_cp437 + std::to_string(door.chat.ChatterNumber) + " \xF0");
+  // The new screen starts with empty windows: what was typed on their
+  // unfinished rows goes to the log first.
+  LogUnfinishedRows(door);
+  const std::string wanted = std::to_string(door.chat.ChatterNumber);
   // A chatter whose definition cannot be read keeps the one on screen, so the
   // picture never disagrees with the windows drawn on it.
-  if (!LoadChatterDef(door, door.chat.ChatterNumber)) door.chat.ChatterNumber = previous;
+  if (LoadChatterDef(door, door.chat.ChatterNumber)) {
+    LogLine(door, "≡ Changing chatter to #"_cp437 + wanted + " \xF0");
+  } else {
+    door.chat.ChatterNumber = previous;
+    LogLine(door, "≡ Chatter #"_cp437 + wanted + " cannot be read (LORVEX" + wanted + ".CFG) : #" +
+                      std::to_string(previous) + " stays \xF0");
+  }
   DrawChatScreen(door);
 }
 

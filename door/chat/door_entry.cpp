@@ -118,12 +118,6 @@ bool StartUpDoor(Door& door, const std::vector<std::string>& arguments) {
 
 namespace {
 
-void logUnfinishedRow(Door& door) {
-  const auto& window = currentWindow(door);
-  const std::string& row = window.RowText[std::min<std::size_t>(window.CursorRow, kScreenRows)];
-  if (!row.empty()) LogLine(door, row);
-}
-
 void showAfterElizaScreen(Door& door) {
   if (!door.chat.ElizaMode) return;
   if (door.host.HostShowScreenFile(door.lorvexPath() + "AFTERELZ.ANS", "") != 2) RunPausePex(door);
@@ -165,7 +159,7 @@ void showClosingBanner(Door& door) {
 }  // namespace
 
 void ShutDownDoor(Door& door) {
-  logUnfinishedRow(door);
+  LogUnfinishedRows(door);
   releaseTables(door);
   door.host.HostRemoveKeyHook(kSysopKeysHook);
   showAfterElizaScreen(door);

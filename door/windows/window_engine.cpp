@@ -191,6 +191,17 @@ void ResetWindows(Door& door) {
   door.windows.ElizaInput = " ";
 }
 
+// Each window's row under its cursor, under that window's speaker: rows not
+// yet ended with Enter are still part of the conversation.
+void LogUnfinishedRows(Door& door) {
+  const std::uint8_t current = door.windows.CurrentWindow;
+  for (const std::uint8_t window : {current, static_cast<std::uint8_t>(current ^ 1u)}) {
+    door.windows.CurrentWindow = window;
+    logRowIfText(door, currentWindow(door).CursorRow);
+  }
+  door.windows.CurrentWindow = current;
+}
+
 void NextRow(Door& door) {
   ChatWindow& window = currentWindow(door);
   logRowIfText(door, window.CursorRow);

@@ -53,6 +53,9 @@ void PrintColored(Door& door, const std::string& text);
 void ScrollWindow(Door& door);
 // Logs the row the cursor leaves and moves to the start of the next one.
 void NextRow(Door& door);
+// Logs the row under each window's cursor, the current window's first, where
+// it holds text: before the windows are reset or the chat ends.
+void LogUnfinishedRows(Door& door);
 // HostGotoXY to the current window's cursor ("cursor back").
 void cursorBack(Door& door);
 

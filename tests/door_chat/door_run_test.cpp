@@ -45,17 +45,18 @@ TEST_F(DoorRunTest, LoggingOnAddsTheRowsTyped) {
   host_.callerTypes("hello");
   host_.sysopTypes("\x1b");
   runDoor();
-  // The caller's unfinished row is not the current window's at the end.
-  EXPECT_EQ(logText(), header() + "Sysop : hi there\r\n");
+  // The caller's unfinished row is part of the conversation too.
+  EXPECT_EQ(logText(), header() + "Sysop : hi there\r\nUser  : hello\r\n");
 }
 
-TEST_F(DoorRunTest, UnfinishedRowOfTheCurrentWindowIsLoggedAtTheEnd) {
+// The current window's row first, then the other's.
+TEST_F(DoorRunTest, UnfinishedRowsOfBothWindowsAreLoggedAtTheEnd) {
   writeHome({"Logging"});
   host_.callerTypes("see you");
   host_.queue({KeyOrigin::kCaller, 27});  // ignored: UserESC is off
   host_.sysopTypes("bye now\x1b");
   runDoor();
-  EXPECT_EQ(logText(), header() + "Sysop : bye now\r\n");
+  EXPECT_EQ(logText(), header() + "Sysop : bye now\r\nUser  : see you\r\n");
 }
 
 TEST_F(DoorRunTest, StartsAndEndsWithTheBannersOnBothScreens) {

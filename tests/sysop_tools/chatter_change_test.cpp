@@ -136,7 +136,26 @@ TEST_F(ChatterChangeTest, ChatterThatCannotBeLoadedKeepsThePreviousOne) {
     EXPECT_EQ(host_.callerText(1, 24, 80), std::string(80, ' '));
     EXPECT_EQ(host_.sysopText(5, 24, 2), "^Q");
   });
-  EXPECT_NE(logText().find(changedTo(2)), std::string::npos);
+  EXPECT_EQ(logText().find(changedTo(2)), std::string::npos);
+  EXPECT_NE(logText().find("Sysop : ≡ Chatter #2 cannot be read (LORVEX2.CFG) : #1 stays ≡"_cp437),
+            std::string::npos);
+}
+
+// The new chatter starts with empty windows: what both had typed on their
+// unfinished rows is in the log, before the change.
+TEST_F(ChatterChangeTest, UnfinishedRowsAreLoggedBeforeTheWindowsAreReset) {
+  writeChatterHome(2);
+  queue(caller("so then") + sysop("wait a sec") + sysop("\x11" "2\r"));
+  runChat();
+  const std::string log = logText();
+  const auto sysopRow = log.find("Sysop : wait a sec\r\n");
+  const auto callerRow = log.find("User  : so then\r\n");
+  const auto change = log.find(changedTo(2));
+  ASSERT_NE(sysopRow, std::string::npos) << log;
+  ASSERT_NE(callerRow, std::string::npos) << log;
+  ASSERT_NE(change, std::string::npos) << log;
+  EXPECT_LT(sysopRow, callerRow);
+  EXPECT_LT(callerRow, change);
 }
 
 }  // namespace
