@@ -1,11 +1,10 @@
 #include "bbshost/session/session_edges.h"
 
-#include <sys/sysinfo.h>
-
 #include <algorithm>
 #include <limits>
 #include <memory>
 
+#include "bbshost/session/available_memory.h"
 #include "bbshost/session/pex_loader.h"
 
 namespace lorvex::bbshost {
@@ -87,12 +86,7 @@ void Session::Edges::timeFrozen(bool frozen) {
   session_.log_.write(frozen ? "caller's time frozen" : "caller's time running again");
 }
 
-std::uint32_t Session::Edges::freeMemory() {
-  struct sysinfo info {};
-  if (::sysinfo(&info) != 0) return 0;
-  const auto bytes = static_cast<unsigned long long>(info.freeram) * info.mem_unit;
-  return static_cast<std::uint32_t>(std::min<unsigned long long>(bytes, std::numeric_limits<std::uint32_t>::max()));
-}
+std::uint32_t Session::Edges::freeMemory() { return availableMemory(); }
 
 std::optional<PexProgram> Session::Edges::findPex(const std::string& name, std::string& error) {
   auto loaded = PexLibrary::load(session_.setup_.pexDir, name, error);

@@ -106,11 +106,14 @@ void drawTitle(Door& door) {
   door.host.HostPrintText(kCredit);
 }
 
+// The field holds six digits: a machine with more free memory than that shows
+// the most the field can, rather than push the line past column 80.
 void drawMemory(Door& door) {
+  constexpr unsigned long kMostShown = 999999;
   normal(door);
   door.host.HostPrint(" Memory available : ");
   high(door);
-  door.host.HostPrint("%6lu", static_cast<unsigned long>(door.host.HostMemoryFree()));
+  door.host.HostPrint("%6lu", std::min<unsigned long>(door.host.HostMemoryFree(), kMostShown));
   normal(door);
   door.host.HostPrint(" bytes   NumAbbrevs = ");
   high(door);

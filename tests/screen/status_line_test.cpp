@@ -79,16 +79,20 @@ TEST_F(StatusLineTest, LineTwoShowsTheTitleAndTheCredit) {
 }
 
 TEST_F(StatusLineTest, LineThreeShowsMemoryAndTableSizes) {
-  host_.setMemoryFree(524288);
-  inDoor([](Door& door) {
-    door.abbrevs.Pairs.resize(3);
-    door.eliza.Keywords.resize(12);
-    door.chat.StatLineNumber = 3;
-    DrawStatusLine(door, false);
-  });
-  EXPECT_TRUE(lineIs(host_.sysopScreen(), {{" Memory available : ", kN}, {"524288", kH},
-                                           {" bytes   NumAbbrevs = ", kN}, {"  3", kH},
-                                           {"   NumKeywords = ", kN}, {" 12", kH}, {"    ", kN}}));
+  // The field holds six digits: more free memory shows as the most it can.
+  for (const auto& [free, shown] : {std::pair<std::uint32_t, std::string>{524288, "524288"},
+                                    {4294967295u, "999999"}}) {
+    host_.setMemoryFree(free);
+    inDoor([](Door& door) {
+      door.abbrevs.Pairs.resize(3);
+      door.eliza.Keywords.resize(12);
+      door.chat.StatLineNumber = 3;
+      DrawStatusLine(door, false);
+    });
+    EXPECT_TRUE(lineIs(host_.sysopScreen(), {{" Memory available : ", kN}, {shown, kH},
+                                             {" bytes   NumAbbrevs = ", kN}, {"  3", kH},
+                                             {"   NumKeywords = ", kN}, {" 12", kH}, {"    ", kN}}));
+  }
 }
 
 struct CustomCase {
