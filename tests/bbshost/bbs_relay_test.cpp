@@ -121,21 +121,46 @@ TEST_F(RelayedDoor, UnderSynchronetTransfersAreByteIdenticalBothWays) {
 }
 
 // ENiGMA½ re-encodes the door's output for a UTF-8 caller: ZMODEM cannot
-// pass, and the sysop is told why and what would work.
-TEST_F(RelayedDoor, ABbsThatRewritesTheBytesIsNamedAsTheReason) {
+// pass. The caller's repeated headers show it long before any time-out (the
+// one set here is far off), and the sysop reads why and what would work.
+TEST_F(RelayedDoor, ABbsThatAltersTheBytesIsNamedAsTheReason) {
+  constexpr std::string_view kReason = "The BBS alters the bytes: use its file section, or a byte-clean socket door.";
   files::writeFile(filesDir_ / "every.bin", files::everyByteValue());
-  open(BbsOutput::cp437ToUtf8, "ENiGMA\xAB v0.5.0", {"--socket-protocol", "raw"}, "xfer");
+  TelnetTestClient& caller = open(BbsOutput::cp437ToUtf8, "ENiGMA\xAB v0.5.0",
+                                  {"--socket-protocol", "raw", "--transfer-timeout", "3600"}, "xfer");
   HostProcess& sysop = attachSysop();
   sysop.sysopTypes("D");
   ASSERT_TRUE(sysop.localShows("Send:"));
   sysop.sysopTypes("every.bin\r");
   const auto receiver = callerRuns({"rz", "-b"}, kSenderStarts);
-  receiver->finish();
-  ASSERT_TRUE(sysop.localShows("ZMODEM"));
-  std::cerr << sysop.localScreen().rowText(10) << "\n";
+  EXPECT_NE(receiver->finish(), 0);
+  ASSERT_TRUE(sysop.localShows(kReason));
+  EXPECT_TRUE(std::filesystem::is_empty(callerDir_));
+  sysop.sysopTypes(" ");
+  ASSERT_TRUE(caller.shows("[32 done]"));
+  caller.type("z");
+  EXPECT_TRUE(sysop.localShows("[32 done]Rz"));
+  sysop.sysopTypes("\x1b");
+  EXPECT_EQ(host_->wait(), kExitDone);
+  const std::string log = homeFile("BBSHOST.LOG");
+  EXPECT_NE(log.find("transfer: " + std::string(kReason)), std::string::npos) << log;
+  EXPECT_EQ(log.find("went silent"), std::string::npos) << log;
+}
+
+// The caller's bytes reach the door unchanged there, and the caller's sz
+// reads our headers past their altered line ends: uploads pass, and the
+// watch does not take that for an altering path.
+TEST_F(RelayedDoor, AnUploadPassesABbsThatAltersOnlyTheDoorsOutput) {
+  files::writeFile(callerDir_ / "up.bin", files::everyByteValue());
+  open(BbsOutput::cp437ToUtf8, "ENiGMA\xAB v0.5.0", {"--socket-protocol", "raw"}, "xfer", {"UPLOADS"});
+  HostProcess& sysop = attachSysop();
+  sysop.sysopTypes("U");
+  const auto sender = callerRuns({"sz", "-b", "up.bin"}, kReceiverStarts);
+  ASSERT_EQ(sender->finish(), 0) << sender->messages();
+  ASSERT_TRUE(sysop.localShows("1 file received."));
+  EXPECT_EQ(files::readFile(filesDir_ / "uploads" / "up.bin"), files::everyByteValue());
   sysop.sysopTypes(" \x1b");
   EXPECT_EQ(host_->wait(), kExitDone);
-  std::cerr << homeFile("BBSHOST.LOG") << receiver->messages();
 }
 
 }  // namespace
