@@ -15,12 +15,17 @@ namespace {
 constexpr std::string_view kUnknownKey = "INI was not able to parse ";
 
 // A settings file: INI, each long option a key without its dashes, flags as
-// `stdio = true`. A key no option has is an error, not a silent no-op.
+// `stdio = true`. A value is the rest of its line, blanks and all (a BBS
+// name has them); a list is in brackets (`args = [ELIZA 1]`). A key no
+// option has is an error, not a silent no-op.
 void addSettingsFile(CLI::App& app) {
   app.set_config("--config", "",
                  "Read settings from this INI file first: each long option a key without its dashes "
-                 "(listen = 127.0.0.1:2323, stdio = true, pex = lorvex); the command line wins over it");
-  app.config_formatter(std::make_shared<CLI::ConfigINI>());
+                 "(listen = 127.0.0.1:2323, stdio = true, pex = lorvex, args = [ELIZA 1]); the command line wins "
+                 "over it");
+  auto format = std::make_shared<CLI::ConfigINI>();
+  format->arrayBounds('[', ']');
+  app.config_formatter(std::move(format));
   app.allow_config_extras(CLI::config_extras_mode::error);
 }
 

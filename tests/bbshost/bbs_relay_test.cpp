@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ansi/cp437.h"
 #include "bbshost/app/exit_status.h"
 #include "tests/bbshost/bbs_relay.h"
 #include "tests/bbshost/host_fixture.h"
@@ -19,6 +20,7 @@ namespace lorvex::bbshost::testing {
 namespace {
 
 namespace files = lorvex::testing;
+using namespace ansi::literals;
 
 constexpr std::string_view kSynchronet = "Synchronet BBS for Linux  Version 3.22a";
 // ZMODEM's hex headers: the sender's ZRQINIT and the receiver's ZRINIT.
@@ -91,6 +93,20 @@ TEST_F(RelayedDoor, UnderSynchronetTheSocketIsPlainBytes) {
   const std::string log = homeFile("BBSHOST.LOG");
   EXPECT_NE(log.find("caller on the BBS's socket " + std::to_string(doorSocket_) + ", plain bytes"), std::string::npos)
       << log;
+}
+
+// ENiGMA½ shows a CP437 door to a UTF-8 caller in UTF-8 and passes the
+// caller's UTF-8 keys through: both people see what the caller typed.
+TEST_F(RelayedDoor, AUtf8CallerBehindEnigmaIsReadAsTyped) {
+  TelnetTestClient& caller = open(BbsOutput::cp437ToUtf8, "ENiGMA\xAB v0.5.0", {"--socket-protocol", "raw"});
+  HostProcess& sysop = attachSysop();
+  caller.type("\xc3\xa9\xc2\xbd\xe2\x96\x91");
+  // The screens' rows are code page 437.
+  EXPECT_TRUE(caller.shows("RéR½R░"_cp437));
+  EXPECT_TRUE(sysop.localShows("RéR½R░"_cp437));
+  caller.type("\x1b");
+  ASSERT_EQ(host_->wait(), kExitDone);
+  EXPECT_EQ(homeLines("ECHO.LOG"), (std::vector<std::string>{"start", "key R 130", "key R 171", "key R 176", "end"}));
 }
 
 // Every byte value and runs of 0xFF, both ways, through Synchronet's socket.
