@@ -64,6 +64,20 @@ std::optional<int> finalKey(unsigned char final) {
   }
 }
 
+// The lead bytes whose second byte is narrowed: overlong forms, surrogates
+// and code points past U+10FFFF show there.
+bool wellFormed(const std::string& sequence) {
+  const auto lead = static_cast<unsigned char>(sequence[0]);
+  const auto second = static_cast<unsigned char>(sequence[1]);
+  switch (lead) {
+    case 0xE0: return second >= 0xA0;
+    case 0xED: return second <= 0x9F;
+    case 0xF0: return second >= 0x90;
+    case 0xF4: return second <= 0x8F;
+    default: return true;
+  }
+}
+
 // A meta byte is a letter or digit with bit 7 set, as some terminals send Alt.
 int metaKey(unsigned char byte) {
   const int scan = altScanCode(static_cast<char>(byte & 0x7F));
@@ -94,8 +108,9 @@ void KeyDecoder::feedByte(unsigned char byte, std::vector<int>& keys) {
 void KeyDecoder::timeOut(std::vector<int>& keys) {
   if (state_ == State::escape) keys.push_back(kKeyEscape);
   if (state_ == State::ss3) keys.push_back(extendedKey(altScanCode('o')));
-  if (state_ == State::utf8 && sequence_.size() == 1) {
-    if (const int key = metaKey(static_cast<unsigned char>(sequence_[0]))) keys.push_back(key);
+  if (state_ == State::utf8) {
+    dropUtf8(keys);
+    return;
   }
   sequence_.clear();
   state_ = State::ground;
@@ -106,7 +121,7 @@ void KeyDecoder::ground(unsigned char byte, std::vector<int>& keys) {
   afterCarriageReturn_ = byte == kCarriageReturn;
   if (byte == kEscapeByte) {
     state_ = State::escape;
-  } else if (byte >= 0x80 && charset_ == Charset::utf8) {
+  } else if (byte >= 0x80 && (charset_ == Charset::utf8 || utf8SequenceLength(byte) != 0)) {
     startUtf8(byte, keys);
   } else if (byte == kDeleteByte) {
     keys.push_back(kKeyBackspace);
@@ -207,8 +222,16 @@ void KeyDecoder::utf8(unsigned char byte, std::vector<int>& keys) {
   }
   sequence_.push_back(static_cast<char>(byte));
   if (sequence_.size() < utf8Length_) return;
-  // Characters that would be controls are not taken from UTF-8: only typed
-  // control keys are controls.
+  if (charset_ == Charset::cp437 && !wellFormed(sequence_)) {
+    dropUtf8(keys);
+    return;
+  }
+  utf8Character(keys);
+}
+
+// Characters that would be controls are not taken from UTF-8: only typed
+// control keys are controls. Characters code page 437 has not are dropped.
+void KeyDecoder::utf8Character(std::vector<int>& keys) {
   const std::string glyph = utf8ToCp437(sequence_);
   if (glyph.size() == 1) {
     const auto value = static_cast<unsigned char>(glyph[0]);
@@ -218,9 +241,13 @@ void KeyDecoder::utf8(unsigned char byte, std::vector<int>& keys) {
   state_ = State::ground;
 }
 
-// A broken UTF-8 sequence is dropped; a lone meta byte is Alt with its letter.
+// Bytes that make no UTF-8 character. From a UTF-8 terminal they are
+// dropped, but a lone meta byte is Alt with its letter; from a code page 437
+// terminal each is the key it is (all are 0x80 and up).
 void KeyDecoder::dropUtf8(std::vector<int>& keys) {
-  if (sequence_.size() == 1) {
+  if (charset_ == Charset::cp437) {
+    for (const char byte : sequence_) keys.push_back(static_cast<unsigned char>(byte));
+  } else if (sequence_.size() == 1) {
     if (const int key = metaKey(static_cast<unsigned char>(sequence_[0]))) keys.push_back(key);
   }
   sequence_.clear();

@@ -15,6 +15,12 @@ namespace lorvex::ansi {
 // characters are dropped), DEL is Backspace, and CR, LF and CR LF are one
 // Enter each. Unknown or overlong sequences are dropped whole: no part of them
 // reaches a program as ESC or stray letters.
+//
+// A code page 437 terminal sends one byte a character, but a BBS between it
+// and us may pass a UTF-8 terminal's keys through as they are. So in cp437 a
+// valid UTF-8 sequence is read as the character it encodes too, while any
+// other byte from 0x80 up (a lone one, or one that starts no valid sequence)
+// stays the code page 437 key it is.
 class KeyDecoder {
  public:
   explicit KeyDecoder(Charset charset);
@@ -25,7 +31,9 @@ class KeyDecoder {
   // True while bytes of an unfinished sequence are held.
   bool holding() const { return state_ != State::ground; }
   // No more bytes came in time: a lone ESC is ESC, ESC O is Alt-O, a lone
-  // meta byte is Alt with its letter; anything else held is dropped.
+  // meta byte is Alt with its letter (utf8), held bytes that began no whole
+  // UTF-8 character are their code page 437 keys (cp437); anything else held
+  // is dropped.
   void timeOut(std::vector<int>& keys);
 
  private:
@@ -41,6 +49,7 @@ class KeyDecoder {
   void utf8(unsigned char byte, std::vector<int>& keys);
   void startUtf8(unsigned char lead, std::vector<int>& keys);
   void dropUtf8(std::vector<int>& keys);
+  void utf8Character(std::vector<int>& keys);
 
   Charset charset_;
   State state_ = State::ground;

@@ -1,7 +1,10 @@
 #include "bbshost/app/door_plan.h"
 
+#include <algorithm>
+#include <cctype>
 #include <system_error>
 
+#include "ansi/cp437.h"
 #include "host/host.h"
 
 namespace lorvex::bbshost {
@@ -21,6 +24,13 @@ const char* emulationName(Emulation emulation) {
 std::string dropFileName(const std::filesystem::path& given) {
   std::error_code error;
   return std::filesystem::is_directory(given, error) ? (given / "DOOR32.SYS").string() : given.string();
+}
+
+bool mentions(std::string_view text, std::string_view word) {
+  const auto sameLetter = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  };
+  return !std::ranges::search(text, word, sameLetter).empty();
 }
 
 }  // namespace
@@ -46,6 +56,7 @@ std::optional<DoorPlan> planDoor(const HostOptions& options, std::string& error)
   }
   plan.route = CallerRoute::socket;
   plan.socket = plan.dropFile->handle;
+  plan.protocol = socketProtocol(options, *plan.dropFile);
   return plan;
 }
 
@@ -61,12 +72,20 @@ ansi::Charset doorCharset(const HostOptions& options) {
   return options.callerCharset == "utf8" ? ansi::Charset::utf8 : ansi::Charset::cp437;
 }
 
+SocketProtocol socketProtocol(const HostOptions& options, const DropFile& dropFile) {
+  if (options.socketProtocol == "raw") return SocketProtocol::raw;
+  if (options.socketProtocol == "telnet") return SocketProtocol::telnet;
+  return mentions(dropFile.bbsSoftware, "Synchronet") ? SocketProtocol::raw : SocketProtocol::telnet;
+}
+
 std::vector<std::string> dropFileLines(const DropFile& dropFile) {
+  using ansi::cp437ToUtf8;
   std::vector<std::string> lines;
-  lines.push_back("drop file: caller " + dropFile.callerRealName + " (alias " + dropFile.callerAlias + "), level " +
-                  std::to_string(dropFile.securityLevel) + ", " + std::to_string(dropFile.minutesLeft) +
-                  " minutes left, node " + std::to_string(dropFile.node) + ", " +
-                  emulationName(dropFile.emulation) + (dropFile.bbsName.empty() ? "" : ", BBS " + dropFile.bbsName));
+  const std::string software = dropFile.bbsSoftware.empty() ? "" : ", BBS software " + cp437ToUtf8(dropFile.bbsSoftware);
+  lines.push_back("drop file: caller " + cp437ToUtf8(dropFile.callerRealName) + " (alias " +
+                  cp437ToUtf8(dropFile.callerAlias) + "), level " + std::to_string(dropFile.securityLevel) + ", " +
+                  std::to_string(dropFile.minutesLeft) + " minutes left, node " + std::to_string(dropFile.node) +
+                  ", " + emulationName(dropFile.emulation) + software);
   if (dropFile.emulation == Emulation::ascii) lines.emplace_back("drop file: an ASCII caller; the door draws ANSI all the same");
   for (const std::string& note : dropFile.notes) lines.push_back("drop file: " + note);
   return lines;

@@ -21,9 +21,16 @@ enum class CallerRoute {
   stdio,      // a door with the caller on standard input and output
 };
 
+// What an inherited socket carries.
+enum class SocketProtocol {
+  telnet,  // the caller's telnet connection itself (Mystic, Talisman)
+  raw,     // plain bytes: the BBS speaks telnet to the caller (Synchronet's pass-through socket)
+};
+
 struct DoorPlan {
   CallerRoute route = CallerRoute::listener;
   int socket = -1;  // CallerRoute::socket: the inherited descriptor
+  SocketProtocol protocol = SocketProtocol::telnet;  // CallerRoute::socket: what it speaks
   std::optional<DropFile> dropFile;
 };
 
@@ -41,8 +48,14 @@ LorvexUserRecord callerRecord(const HostOptions& options, const std::optional<Dr
 // the options say utf8.
 ansi::Charset doorCharset(const HostOptions& options);
 
-// What the host log keeps of the drop file: who, how long, which node, and
-// what was read in a way worth knowing.
+// What the inherited socket speaks: as the options say, or, by the BBS
+// software the drop file names, plain bytes under Synchronet (whose socket
+// doors get a pass-through socket) and telnet under any other.
+SocketProtocol socketProtocol(const HostOptions& options, const DropFile& dropFile);
+
+// What the host log keeps of the drop file: who, how long, which node, the
+// BBS software, and what was read in a way worth knowing; the drop file's
+// code page 437 texts in UTF-8, as the log is.
 std::vector<std::string> dropFileLines(const DropFile& dropFile);
 
 }  // namespace lorvex::bbshost

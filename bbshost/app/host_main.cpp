@@ -19,6 +19,7 @@
 #include "bbshost/session/pex_loader.h"
 #include "bbshost/session/session.h"
 #include "bbshost/local/signal_watch.h"
+#include "bbshost/caller/raw_socket_caller.h"
 #include "bbshost/caller/stdio_caller.h"
 #include "bbshost/local/sysop_shell.h"
 #include "bbshost/caller/telnet_link.h"
@@ -54,6 +55,10 @@ CharsetChoice choiceNamed(const std::string& name) {
   return CharsetChoice::automatic;
 }
 
+CallerKeys callerKeys(const HostOptions& options) {
+  return options.callerKeys == "cp437" ? CallerKeys::cp437 : CallerKeys::automatic;
+}
+
 int failed(const std::string& message, const HostLog* log = nullptr) {
   std::cerr << "bbshost: " << message << "\n";
   if (log != nullptr) log->write(message);
@@ -81,8 +86,8 @@ SessionSetup sessionSetup(const HostRun& run) {
   setup.filesDir = directoryText(options.files.value_or(options.home));
   setup.sysopName = options.sysop;
   setup.user = callerRecord(options, run.plan.dropFile);
-  const bool bbsNameFromDropFile = !options.bbsNameGiven && run.plan.dropFile && !run.plan.dropFile->bbsName.empty();
-  setup.items[11] = bbsNameFromDropFile ? run.plan.dropFile->bbsName : options.bbsName;
+  // The drop file names the BBS software, not the board: the name is the sysop's to give.
+  setup.items[11] = options.bbsName;
   setup.items[12] = options.versionText.empty() ? "bbshost " LORVEX_VERSION : options.versionText;
   setup.localCharset = charsetNamed(options.localCharset, ansi::localeCharset());
   setup.transferTimeout = std::chrono::seconds(options.transferTimeout);
@@ -121,7 +126,8 @@ std::unique_ptr<TelnetLink> connectCaller(const HostRun& run, int& status) {
     return nullptr;
   }
   run.log.write("caller connected from " + peer);
-  auto link = std::make_unique<TelnetLink>(std::move(socket), choiceNamed(run.options.callerCharset));
+  auto link = std::make_unique<TelnetLink>(std::move(socket), choiceNamed(run.options.callerCharset),
+                                           TelnetOrigin::accepted, callerKeys(run.options));
   link->negotiate(kNegotiationWait);
   logNotes(*link, run.log);
   return link;
@@ -197,24 +203,33 @@ int runDoor(const HostRun& run) {
   }
   run.log.write("sysop console: bbshost attach " + consolePath.string());
   std::unique_ptr<TelnetLink> socketCaller;
+  std::unique_ptr<RawSocketCaller> rawCaller;
   std::unique_ptr<StdioCaller> stdioCaller;
   Endpoint* caller = nullptr;
   transfer::CallerLink* link = nullptr;
-  if (run.plan.route == CallerRoute::socket) {
-    const CharsetChoice choice = doorCharset(run.options) == ansi::Charset::utf8 ? CharsetChoice::utf8 : CharsetChoice::cp437;
-    socketCaller = std::make_unique<TelnetLink>(FileDescriptor(run.plan.socket), choice, TelnetOrigin::inherited);
+  const ansi::Charset charset = doorCharset(run.options);
+  const std::string socketText = "caller on the BBS's socket " + std::to_string(run.plan.socket);
+  if (run.plan.route == CallerRoute::socket && run.plan.protocol == SocketProtocol::raw) {
+    rawCaller = std::make_unique<RawSocketCaller>(FileDescriptor(run.plan.socket), charset, callerKeys(run.options));
+    caller = rawCaller.get();
+    link = &rawCaller->transferLink();
+    run.log.write(socketText + ", plain bytes (the BBS speaks telnet to the caller)");
+  } else if (run.plan.route == CallerRoute::socket) {
+    const CharsetChoice choice = charset == ansi::Charset::utf8 ? CharsetChoice::utf8 : CharsetChoice::cp437;
+    socketCaller = std::make_unique<TelnetLink>(FileDescriptor(run.plan.socket), choice, TelnetOrigin::inherited,
+                                                callerKeys(run.options));
     caller = socketCaller.get();
     link = &socketCaller->transferLink();
-    run.log.write("caller on the BBS's socket " + std::to_string(run.plan.socket));
+    run.log.write(socketText + ", telnet");
   } else {
-    stdioCaller = std::make_unique<StdioCaller>(STDIN_FILENO, STDOUT_FILENO);
+    stdioCaller = std::make_unique<StdioCaller>(STDIN_FILENO, STDOUT_FILENO, charset, callerKeys(run.options));
     caller = stdioCaller.get();
     link = &stdioCaller->transferLink();
     run.log.write("caller on standard input and output");
     stdioCaller->enterRawMode();
   }
   SessionSetup setup = sessionSetup(run);
-  setup.remoteCharset = doorCharset(run.options);
+  setup.remoteCharset = charset;
   setup.localCharset = ansi::Charset::utf8;  // until a sysop attaches and says
   SessionPorts ports{*sysop, caller, &run.signals, {}, [&] {
                        if (stdioCaller) stdioCaller->restore();

@@ -2,10 +2,44 @@
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+#include <memory>
+#include <string_view>
+
 #include "bbshost/app/exit_status.h"
 
 namespace lorvex::bbshost {
 namespace {
+
+// CLI11 says "INI was not able to parse KEY" for a key no option has.
+constexpr std::string_view kUnknownKey = "INI was not able to parse ";
+
+// A settings file: INI, each long option a key without its dashes, flags as
+// `stdio = true`. A value is the rest of its line, blanks and all (a BBS
+// name has them); a list is in brackets (`args = [ELIZA 1]`). A key no
+// option has is an error, not a silent no-op.
+void addSettingsFile(CLI::App& app) {
+  app.set_config("--config", "",
+                 "Read settings from this INI file first: each long option a key without its dashes "
+                 "(listen = 127.0.0.1:2323, stdio = true, pex = lorvex, args = [ELIZA 1]); the command line wins "
+                 "over it");
+  auto format = std::make_shared<CLI::ConfigINI>();
+  format->arrayBounds('[', ']');
+  app.config_formatter(std::move(format));
+  app.allow_config_extras(CLI::config_extras_mode::error);
+}
+
+// A fault of the settings file, said with the file's name.
+int settingsFileFault(const CLI::ParseError& error, const std::string& file) {
+  std::string what = error.what();
+  if (dynamic_cast<const CLI::FileError*>(&error) != nullptr) {
+    what = "no such settings file, or it cannot be read";
+  } else if (what.starts_with(kUnknownKey)) {
+    what = "\"" + what.substr(kUnknownKey.size()) + "\" is not a setting bbshost knows (see bbshost --help)";
+  }
+  std::cerr << "bbshost: " << file << ": " << what << "\n";
+  return kExitUsage;
+}
 
 void addCallerOptions(CLI::App& app, HostOptions& options) {
   auto* dropFile = app.add_option("--dropfile", options.dropFile,
@@ -36,6 +70,16 @@ void addCallerOptions(CLI::App& app, HostOptions& options) {
                  "The caller's character set; auto: by terminal type (telnet), cp437 in a door")
       ->check(CLI::IsMember({"auto", "cp437", "utf8"}))
       ->capture_default_str();
+  app.add_option("--caller-keys", options.callerKeys,
+                 "How a CP437 caller's keys are read; auto: a valid UTF-8 character counts as that character "
+                 "(a BBS may pass a UTF-8 terminal's keys through), cp437: every byte is a key")
+      ->check(CLI::IsMember({"auto", "cp437"}))
+      ->capture_default_str();
+  app.add_option("--socket-protocol", options.socketProtocol,
+                 "What the socket the BBS hands over speaks: telnet, or raw bytes (the BBS does the telnet "
+                 "itself); auto: raw under Synchronet (by DOOR32.SYS line 4), telnet otherwise")
+      ->check(CLI::IsMember({"auto", "telnet", "raw"}))
+      ->capture_default_str();
 }
 
 void addHostOptions(CLI::App& app, HostOptions& options) {
@@ -58,8 +102,7 @@ void addHostOptions(CLI::App& app, HostOptions& options) {
   app.add_option("--local-charset", options.localCharset, "This terminal's character set; auto: by the locale")
       ->check(CLI::IsMember({"auto", "cp437", "utf8"}))
       ->capture_default_str();
-  app.add_option("--bbs-name", options.bbsName, "The BBS name the door may show (default: the drop file's, or "
-                                                "\"Lorvex Demo BBS\")");
+  app.add_option("--bbs-name", options.bbsName, "The BBS name the door may show")->capture_default_str();
   app.add_option("--version-text", options.versionText, "The host version text the door may show");
   app.add_option("pex", options.pex, "The PEX to run, a bare name from the PEX directory (e.g. lorvex)");
   app.add_option("args", options.arguments, "The PEX's own arguments (after --, when they start with -)");
@@ -85,20 +128,27 @@ std::optional<Command> parseCommand(int argc, char** argv, int& exitCode) {
                "or, as a BBS door, the caller comes from the BBS and the sysop attaches.",
                "bbshost"};
   addHostOptions(app, host);
+  addSettingsFile(app);
   CLI::App* attach = addAttach(app, attachOptions);
   app.require_subcommand(0, 1);
   app.footer("Examples:\n  bbshost --local lorvex ELIZA 1\n  bbshost --dropfile /sbbs/node1 --logs /srv/lorvex/node1 "
-             "lorvex\n  bbshost attach /srv/lorvex/node1");
+             "lorvex\n  bbshost --config /srv/lorvex/bbshost.ini --dropfile /sbbs/node1 --logs /srv/lorvex/node1\n"
+             "  bbshost attach /srv/lorvex/node1");
   try {
     app.parse(argc, argv);
     if (attach->parsed()) return Command{std::nullopt, attachOptions};
     if (host.pex.empty()) throw CLI::RequiredError("pex");
   } catch (const CLI::ParseError& error) {
+    const bool fromFile = dynamic_cast<const CLI::FileError*>(&error) != nullptr ||
+                          dynamic_cast<const CLI::ConfigError*>(&error) != nullptr;
+    if (fromFile && app.get_config_ptr()->count() > 0) {
+      exitCode = settingsFileFault(error, app.get_config_ptr()->as<std::string>());
+      return std::nullopt;
+    }
     const int code = app.exit(error);
     exitCode = code == 0 ? kExitDone : kExitUsage;
     return std::nullopt;
   }
-  host.bbsNameGiven = app.count("--bbs-name") > 0;
   return Command{host, std::nullopt};
 }
 

@@ -25,9 +25,10 @@ struct HostOptions {
   int idleMinutes = 10;
   int transferTimeout = 30;  // seconds
   std::string callerCharset = "auto";
+  std::string callerKeys = "auto";      // auto: a CP437 caller's UTF-8 is read too; cp437: one byte a key
+  std::string socketProtocol = "auto";  // what the BBS's socket speaks: auto, telnet or raw
   std::string localCharset = "auto";
   std::string bbsName = "Lorvex Demo BBS";
-  bool bbsNameGiven = false;
   std::string versionText;  // the host's version text when empty
   std::string pex;
   std::vector<std::string> arguments;
@@ -45,8 +46,10 @@ struct Command {
 };
 
 // Parses argv: `bbshost [options] PEX [ARGS...]` or `bbshost attach ...`.
-// Returns nothing when the program is to end at once with exitCode (after
-// --help, or a usage error, which is printed).
+// `--config FILE` reads settings from an INI file first, each long option a
+// key (`listen = 127.0.0.1:2323`, `pex = lorvex`); the command line wins over
+// it. Returns nothing when the program is to end at once with exitCode
+// (after --help, or a usage error, which is printed).
 std::optional<Command> parseCommand(int argc, char** argv, int& exitCode);
 
 }  // namespace lorvex::bbshost

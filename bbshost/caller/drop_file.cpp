@@ -177,7 +177,7 @@ constexpr long long kLongMin = std::numeric_limits<long long>::min();
 constexpr long long kLongMax = std::numeric_limits<long long>::max();
 constexpr long long kLevelMax = std::numeric_limits<std::uint16_t>::max();
 
-// DOOR32.SYS, one field a line: comm type, comm handle, baud, BBS name, user
+// DOOR32.SYS, one field a line: comm type, comm handle, baud, BBS software, user
 // record number, real name, alias, security level, minutes left, emulation,
 // node.
 bool readDoor32Sys(Reader& reader, DropFile& dropFile) {
@@ -193,7 +193,7 @@ bool readDoor32Sys(Reader& reader, DropFile& dropFile) {
   dropFile.commType = static_cast<CommType>(*comm);
   dropFile.handle = static_cast<int>(*handle);
   dropFile.baud = static_cast<long>(*baud);
-  dropFile.bbsName = *reader.text(4, "BBS name");
+  dropFile.bbsSoftware = *reader.text(4, "BBS software");
   dropFile.callerRealName = *reader.text(6, "caller's real name");
   dropFile.callerAlias = *reader.text(7, "caller's alias");
   dropFile.securityLevel = static_cast<std::uint16_t>(*level);

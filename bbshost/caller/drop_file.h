@@ -19,7 +19,8 @@ enum class CommType { local = 0, serial = 1, telnet = 2 };
 // The caller's terminal (DOOR32.SYS line 10; DOOR.SYS line 20).
 enum class Emulation { ascii = 0, ansi = 1, avatar = 2, rip = 3, maxGraphics = 4 };
 
-// Text fields are kept to this many bytes, control characters removed.
+// Text fields are kept to this many bytes, control characters removed. They
+// are code page 437, as the BBS wrote them for DOS doors.
 inline constexpr std::size_t kDropFileTextLength = 80;
 // Time left is clamped to one day.
 inline constexpr int kMaxMinutesLeft = 1440;
@@ -29,7 +30,9 @@ struct DropFile {
   CommType commType = CommType::local;
   int handle = -1;  // the socket or comm handle; -1 when there is none (DOOR.SYS never has one)
   long baud = 0;
-  std::string bbsName;  // empty for DOOR.SYS, which does not name the BBS
+  // DOOR32.SYS line 4: the BBS program's name and version ("Synchronet BBS
+  // for Linux  Version 3.22a"), not the board's; empty for DOOR.SYS.
+  std::string bbsSoftware;
   std::string callerRealName;
   std::string callerAlias;  // the real name when the file gives no alias
   std::uint16_t securityLevel = 0;

@@ -2,13 +2,19 @@
 
 namespace lorvex::bbshost {
 
-StdioCaller::StdioCaller(int input, int output)
-    : output_(output), terminal_(input, output), nonBlocking_(output), link_(input, output) {}
+StdioCaller::StdioCaller(int input, int output, ansi::Charset charset, CallerKeys keys)
+    : output_(output),
+      charset_(charset),
+      keys_(keys),
+      terminal_(input, output),
+      nonBlocking_(output),
+      link_(input, output) {}
 
 EndpointInput StdioCaller::read() {
   EndpointInput input = terminal_.read();
   closed_ = closed_ || input.closed;
   input.closed = closed_;
+  input.bytes = typedBytes(std::move(input.bytes), keys_, charset_);
   return input;
 }
 

@@ -44,14 +44,15 @@ class TelnetLink::Transfer final : public transfer::CallerLink {
   TelnetLink& link_;
 };
 
-TelnetLink::TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin origin)
+TelnetLink::TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin origin, CallerKeys keys)
     : socket_(std::move(socket)),
       settings_(socket_.get(), origin == TelnetOrigin::inherited),
       choice_(choice),
+      keys_(keys),
       charset_(initialCharset(choice)),
       telnet_(telnet_init(kOptions, &TelnetLink::onEvent, 0, this), &telnet_free),
       transfer_(std::make_unique<Transfer>(*this)),
-      scan_([this](unsigned char command, unsigned char option) { binaryCommand(command, option); }) {}
+      scan_([this](unsigned char command, unsigned char option) { callerCommand(command, option); }) {}
 
 TelnetLink::~TelnetLink() = default;
 
@@ -104,7 +105,7 @@ EndpointInput TelnetLink::read() {
       closed_ = true;
     }
   }
-  input.bytes = std::exchange(in_, {});
+  input.bytes = typedBytes(std::exchange(in_, {}), keys_, charset_);
   input.closed = closed_;
   input.charset = std::exchange(charsetChanged_, std::nullopt);
   input.repaint = std::exchange(resized_, false);
@@ -174,14 +175,23 @@ void TelnetLink::receive(std::string_view wire) {
 void TelnetLink::negotiated(const telnet_event_t& event) {
   if (event.neg.telopt != TELNET_TELOPT_TTYPE) return;
   if (event.type == TELNET_EV_WILL) telnet_ttype_send(telnet_.get());
-  if (event.type == TELNET_EV_WONT) typeAnswered_ = true;
+}
+
+// Commands read off the wire, refusals included, which libtelnet does not
+// report: a caller that answers DO TTYPE with WONT has no type to give, and
+// negotiate() need not wait for one.
+void TelnetLink::callerCommand(unsigned char command, unsigned char option) {
+  if (option == TELNET_TELOPT_TTYPE && command == TELNET_WONT && !typeAnswered_) {
+    typeAnswered_ = true;
+    notes_.emplace_back("the caller gives no terminal type (WONT TTYPE)");
+  }
+  if (option == TELNET_TELOPT_BINARY) binaryCommand(command);
 }
 
 // The host takes BINARY both ways whenever the caller offers or asks, so
 // the caller's own words say where it stands: WILL and WONT for what it
 // sends, DO and DONT for what the host sends.
-void TelnetLink::binaryCommand(unsigned char command, unsigned char option) {
-  if (option != TELNET_TELOPT_BINARY) return;
+void TelnetLink::binaryCommand(unsigned char command) {
   switch (command) {
     case TELNET_WILL: binaryIn_ = Binary::on; break;
     case TELNET_WONT: binaryIn_ = Binary::off; break;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ansi/charset.h"
+#include "bbshost/caller/caller_keys.h"
 #include "bbshost/terminal/endpoint.h"
 #include "bbshost/local/file_descriptor.h"
 #include "bbshost/local/local_terminal.h"
@@ -42,7 +43,8 @@ enum class TelnetOrigin {
 // does not take at once is held, up to kHeldOutputCap (see OutputQueue).
 class TelnetLink : public Endpoint {
  public:
-  TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin origin = TelnetOrigin::accepted);
+  TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin origin = TelnetOrigin::accepted,
+             CallerKeys keys = CallerKeys::automatic);
   ~TelnetLink() override;
   TelnetLink(const TelnetLink&) = delete;
   TelnetLink& operator=(const TelnetLink&) = delete;
@@ -76,7 +78,8 @@ class TelnetLink : public Endpoint {
   static void onEvent(telnet_t* telnet, telnet_event_t* event, void* self);
   void handle(const telnet_event_t& event);
   void negotiated(const telnet_event_t& event);
-  void binaryCommand(unsigned char command, unsigned char option);
+  void callerCommand(unsigned char command, unsigned char option);
+  void binaryCommand(unsigned char command);
   // Takes in what came off the wire.
   void receive(std::string_view wire);
   void receiveData(const char* data, std::size_t size);
@@ -95,6 +98,7 @@ class TelnetLink : public Endpoint {
   FileDescriptor socket_;
   SocketSettings settings_;
   CharsetChoice choice_;
+  CallerKeys keys_;
   ansi::Charset charset_;
   std::unique_ptr<telnet_t, void (*)(telnet_t*)> telnet_;
   std::unique_ptr<Transfer> transfer_;

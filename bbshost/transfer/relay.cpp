@@ -67,6 +67,7 @@ RelayStop Relay::run() {
     if (idle()) return RelayStop::idle;
     if (!pollOnce(pollTimeout())) return RelayStop::hangUp;
     if (callerGone_) return RelayStop::hangUp;
+    if (watch_.altered()) return RelayStop::altered;
     if (programOutputEnded_ && messagesEnded_ && toCaller_.empty()) return RelayStop::programEnded;
   }
 }
@@ -102,6 +103,7 @@ bool Relay::readCaller() {
   bulkWritten_ = 0;
   LinkInput input = ends_.link.decode(wire);
   countCancels(input.data);
+  watch_.feed(input.data);
   if (!programOutputEnded_) toProgram_ += input.data;
   toCaller_ += input.answer;
   return true;

@@ -10,6 +10,7 @@
 #include "bbshost/transfer/caller_link.h"
 #include "bbshost/transfer/lrzsz_log.h"
 #include "bbshost/transfer/progress_sink.h"
+#include "bbshost/transfer/zmodem_watch.h"
 
 namespace lorvex::transfer {
 
@@ -20,7 +21,8 @@ inline constexpr std::string_view kZmodemCancel = "\x18\x18\x18\x18\x18\x18\x18\
 // its own bytes; lrzsz's own repeated headers are shorter.
 inline constexpr std::size_t kBulkOutput = 1024;
 
-enum class RelayStop { programEnded, sysopCancel, idle, hangUp };
+// altered: the caller's ZMODEM headers show that the path between alters the bytes.
+enum class RelayStop { programEnded, sysopCancel, idle, hangUp, altered };
 
 class Relay {
  public:
@@ -41,6 +43,8 @@ class Relay {
   void finish(bool sendCancel);
   // The caller sent five CAN or more in a row.
   bool callerCancelled() const { return callerCancelled_; }
+  // A ZMODEM header came from the caller at all.
+  bool callerAnswered() const { return watch_.heardFrom(); }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -67,6 +71,7 @@ class Relay {
   bool callerCancelled_ = false;
   std::size_t cancelRun_ = 0;
   std::size_t bulkWritten_ = 0;
+  ZmodemWatch watch_;
   Clock::time_point lastActivity_;
 };
 

@@ -50,15 +50,16 @@ FileResult shown(const LoggedFile& file) {
   return FileResult{shownName(file.name), file.outcome, file.bytes, reason};
 }
 
-TransferEnd endOf(RelayStop stop, int exitStatus, bool callerCancelled) {
+TransferEnd endOf(RelayStop stop, int exitStatus, const Relay& relay) {
   switch (stop) {
     case RelayStop::sysopCancel: return TransferEnd::cancelledBySysop;
-    case RelayStop::idle: return TransferEnd::timedOut;
+    case RelayStop::idle: return relay.callerAnswered() ? TransferEnd::timedOut : TransferEnd::unanswered;
     case RelayStop::hangUp: return TransferEnd::hungUp;
+    case RelayStop::altered: return TransferEnd::altered;
     case RelayStop::programEnded: break;
   }
   if (exitStatus == 0) return TransferEnd::completed;
-  return callerCancelled ? TransferEnd::cancelledByCaller : TransferEnd::failed;
+  return relay.callerCancelled() ? TransferEnd::cancelledByCaller : TransferEnd::failed;
 }
 
 // The files sz was given, each with what its log says; those it never
@@ -135,9 +136,10 @@ void relayTransfer(const TransferRequest& request, CallerLink& link, ProgressSin
   const RelayStop stop = relay.run();
   if (stop != RelayStop::programEnded) child.kill();
   report.exitStatus = child.wait();
-  if (stop != RelayStop::hangUp) relay.finish(stop == RelayStop::sysopCancel || stop == RelayStop::idle);
+  const bool cancel = stop == RelayStop::sysopCancel || stop == RelayStop::idle || stop == RelayStop::altered;
+  if (stop != RelayStop::hangUp) relay.finish(cancel);
   log.finish();
-  report.end = endOf(stop, report.exitStatus, relay.callerCancelled());
+  report.end = endOf(stop, report.exitStatus, relay);
   if (report.end == TransferEnd::completed) log.settleUndecidedAsTransferred();
 }
 
@@ -176,7 +178,8 @@ TransferReport runTransfer(const TransferRequest& request, CallerLink& link, Pro
   relayTransfer(request, link, sink, *child, *data, *messages, log, report);
   if (report.end != TransferEnd::hungUp) link.endBinary();
   report.files = sending ? sentFiles(prepared.files, log, sink) : receivedFiles(log, *prepared.staging, sink);
-  if (report.end != TransferEnd::completed) {
+  // lrzsz's retries over a path that alters the bytes tell the sysop nothing more.
+  if (report.end != TransferEnd::completed && report.end != TransferEnd::altered) {
     report.notes.insert(report.notes.end(), log.messages().begin(), log.messages().end());
   }
   return report;

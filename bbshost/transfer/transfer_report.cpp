@@ -17,6 +17,8 @@ std::string ending(const TransferReport& report) {
     case TransferEnd::cancelledByCaller: return "Cancelled by the caller.";
     case TransferEnd::timedOut: return "The caller went silent; the transfer was ended.";
     case TransferEnd::hungUp: return "The caller hung up.";
+    case TransferEnd::altered: return "The BBS alters the bytes: use its file section, or a byte-clean socket door.";
+    case TransferEnd::unanswered: return "No ZMODEM answer from the caller: none there, or the BBS alters the bytes.";
     case TransferEnd::notStarted: break;
   }
   return "";
@@ -30,6 +32,9 @@ std::string summary(const TransferReport& report, bool sending) {
   }
   std::array<std::size_t, 4> counts{};
   for (const FileResult& file : report.files) ++counts[static_cast<std::size_t>(file.outcome)];
+  // Nothing got across a path that cannot carry ZMODEM: the reason is the whole news, on one row.
+  const bool noPath = report.end == TransferEnd::altered || report.end == TransferEnd::unanswered;
+  if (noPath && counts[0] == 0) return ending(report);
   std::string text = counted(counts[0], sending ? "sent" : "received");
   const std::array<const char*, 3> others{"skipped", "refused", "failed"};
   for (std::size_t i = 0; i < others.size(); ++i) {

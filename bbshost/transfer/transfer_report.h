@@ -28,6 +28,8 @@ enum class TransferEnd {
   cancelledByCaller, // the caller sent the ZMODEM cancel
   timedOut,          // the peer went silent for the idle timeout
   hungUp,            // the caller's connection is gone
+  altered,           // the path to the caller alters the bytes: ZMODEM cannot pass
+  unanswered,        // the caller's side never answered: no ZMODEM there, or an altering path
   notStarted,        // nothing to send, no such directory, no program: see notes
 };
 

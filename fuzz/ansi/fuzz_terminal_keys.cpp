@@ -15,14 +15,16 @@ namespace {
 using lorvex::ansi::Charset;
 using lorvex::ansi::KeyDecoder;
 
-// Byte 0xFF in the input stands for the escape delay running out (in UTF-8
-// it is never a character; in code page 437 it stays a key too).
+// One byte of the input stands for the escape delay running out: 0xFF in
+// UTF-8, where it is never a character, and NUL in code page 437, where
+// every other byte is a key (and lead bytes wait for a UTF-8 character).
 std::vector<int> decode(std::string_view input, Charset charset, std::size_t readSize) {
+  const char pauseByte = charset == Charset::utf8 ? '\xFF' : '\0';
   KeyDecoder decoder(charset);
   std::vector<int> keys;
   for (std::size_t at = 0; at < input.size(); at += readSize) {
     std::string_view read = input.substr(at, readSize);
-    for (std::size_t pause; charset == Charset::utf8 && (pause = read.find('\xFF')) != std::string_view::npos;) {
+    for (std::size_t pause; (pause = read.find(pauseByte)) != std::string_view::npos;) {
       decoder.feed(read.substr(0, pause), keys);
       decoder.timeOut(keys);
       read.remove_prefix(pause + 1);

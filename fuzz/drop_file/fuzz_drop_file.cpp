@@ -29,7 +29,7 @@ void check(std::string_view bytes, lorvex::DropFileFormat format) {
   }
   if (dropFile->minutesLeft < 0 || dropFile->minutesLeft > lorvex::kMaxMinutesLeft) __builtin_trap();
   if (dropFile->callerRealName.empty() || dropFile->callerAlias.empty()) __builtin_trap();
-  if (!clean(dropFile->callerRealName) || !clean(dropFile->callerAlias) || !clean(dropFile->bbsName)) __builtin_trap();
+  if (!clean(dropFile->callerRealName) || !clean(dropFile->callerAlias) || !clean(dropFile->bbsSoftware)) __builtin_trap();
   if (format == lorvex::DropFileFormat::doorSys && dropFile->handle != -1) __builtin_trap();
 }
 

@@ -73,7 +73,20 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Utf8ForAControlGlyphIsDropped", kUtf8, "\xe2\x98\xba", false, {}},
         KeyCase{"BrokenUtf8IsDropped", kUtf8, "\xdfq\xbf", false, {'q'}},
         KeyCase{"Cp437BytesPass", kCp437, "\x82\xc9\xff", false, {0x82, 0xC9, 0xFF}},
-        KeyCase{"Cp437CursorKey", kCp437, "\x1b[D", false, {x(kScanLeft)}}),
+        KeyCase{"Cp437CursorKey", kCp437, "\x1b[D", false, {x(kScanLeft)}},
+        // A UTF-8 caller behind a BBS that passes its keys through raw.
+        KeyCase{"Utf8OnCp437IsTheCharacter", kCp437, "\xc3\xa9\xc2\xbd\xe2\x96\x91", false, {0x82, 0xAB, 0xB0}},
+        KeyCase{"Utf8OutsideCp437IsDroppedOnCp437", kCp437, "\xe2\x82\xac\xf0\x9f\x98\x80z", false, {'z'}},
+        KeyCase{"Utf8ForAControlGlyphIsDroppedOnCp437", kCp437, "\xe2\x98\xba", false, {}},
+        KeyCase{"LeadByteWaitsOnCp437", kCp437, "\xdb", false, {}},
+        KeyCase{"LoneLeadByteIsCp437AfterTheWait", kCp437, "\xdb", true, {0xDB}},
+        KeyCase{"Cp437BytesThatMakeNoUtf8Pass", kCp437, "\xb0\xb1\xdb\xdb ", false, {0xB0, 0xB1, 0xDB, 0xDB, 0x20}},
+        KeyCase{"BrokenUtf8IsCp437OnCp437", kCp437, "\xe2\x96q\xe2\x1b[D", false,
+                {0xE2, 0x96, 'q', 0xE2, x(kScanLeft)}},
+        KeyCase{"MalformedUtf8IsCp437OnCp437", kCp437, "\xe0\x80\x80\xed\xa0\x80", false,
+                {0xE0, 0x80, 0x80, 0xED, 0xA0, 0x80}},
+        KeyCase{"UnfinishedUtf8IsCp437AfterTheWait", kCp437, "\xe2\x96", true, {0xE2, 0x96}},
+        KeyCase{"NoMetaKeysOnCp437", kCp437, "\xea!", false, {0xEA, '!'}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(KeyDecoder, ASequenceSplitAcrossReadsIsOneKey) {

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "bbshost/app/exit_status.h"
 #include "bbshost/local/file_descriptor.h"
@@ -146,6 +149,71 @@ TEST_F(DoorMode, TheSysopAttachesSeesTheScreenTypesAndComesBack) {
   EXPECT_EQ(again.wait(), 0);
   EXPECT_NE(again.localOutput().find("the door has closed the sysop console"), std::string::npos);
 }
+
+struct KeysCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::vector<std::string> keys;  // ECHO.LOG's lines for "é½░" typed in UTF-8
+};
+
+class CallerKeys : public DoorMode, public ::testing::WithParamInterface<KeysCase> {};
+
+// A BBS that translates a CP437 door's output for a UTF-8 caller passes the
+// caller's keys through as UTF-8.
+TEST_P(CallerKeys, OfAUtf8TerminalReachACp437Door) {
+  std::vector<std::string> options = {"--stdio", "--logs", home_.string()};
+  options.insert(options.end(), GetParam().options.begin(), GetParam().options.end());
+  HostProcess& caller = start(options);
+  ASSERT_TRUE(caller.localShows("READY"));
+  caller.sysopTypes("\xc3\xa9\xc2\xbd\xe2\x96\x91");
+  ASSERT_TRUE(caller.waitForLocal([&](const VtermScreen&, const std::string&) {
+    return homeLines("ECHO.LOG").size() == GetParam().keys.size() + 1;
+  }));
+  caller.sysopTypes("\x1b");
+  ASSERT_EQ(caller.wait(), kExitDone);
+  std::vector<std::string> expected = {"start"};
+  expected.insert(expected.end(), GetParam().keys.begin(), GetParam().keys.end());
+  expected.emplace_back("end");
+  EXPECT_EQ(homeLines("ECHO.LOG"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CallerKeys,
+    ::testing::Values(KeysCase{"AsTheirCharacters", {}, {"key R 130", "key R 171", "key R 176"}},
+                      KeysCase{"AsBytesWhenToldCp437", {"--caller-keys", "cp437"},
+                               {"key R 195", "key R 169", "key R 194", "key R 189", "key R 226", "key R 150",
+                                "key R 145"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct NameCase {
+  const char* name;
+  std::string settings;  // the node's settings file
+  const char* shown;
+};
+
+class BbsName : public DoorMode, public ::testing::WithParamInterface<NameCase> {};
+
+// DOOR32.SYS line 4 names the BBS software, in code page 437 ("ENiGMA½"
+// with ½ as 0xAB): the log has it in UTF-8, the door never as the BBS name.
+TEST_P(BbsName, IsTheSysopsNotTheDropFilesSoftware) {
+  std::ofstream(home_ / "DOOR32.SYS") << "2\r\n-1\r\n115200\r\nENiGMA\xAB v0.5.0\r\n12\r\nRen\x82 Caller\r\nrene\r\n"
+                                      << "30\r\n45\r\n1\r\n3\r\n";
+  std::ofstream(home_ / "node3.ini") << GetParam().settings << "dropfile = " << home_.string() << "\nlogs = "
+                                     << home_.string() << "\npex-dir = " << BBSHOST_TEST_PEX_DIR << "\npex = items\n";
+  host_ = std::make_unique<HostProcess>(std::vector<std::string>{"--config", (home_ / "node3.ini").string()});
+  ASSERT_TRUE(host_->localShows("READY")) << host_->localOutput();
+  EXPECT_NE(host_->localScreen().findRow(std::string("BBS [") + GetParam().shown + "]"), 0);
+  host_->sysopTypes("\x1b");
+  ASSERT_EQ(host_->wait(), kExitDone);
+  const std::string log = homeFile("BBSHOST.LOG");
+  EXPECT_NE(log.find("drop file: caller René Caller (alias rene)"), std::string::npos) << log;
+  EXPECT_NE(log.find(", BBS software ENiGMA½ v0.5.0"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BbsName,
+                         ::testing::Values(NameCase{"ByDefault", "", "Lorvex Demo BBS"},
+                                           NameCase{"FromTheSettings", "bbs-name = Nite Owl BBS\n", "Nite Owl BBS"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace lorvex::bbshost::testing

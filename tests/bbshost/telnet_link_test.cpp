@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,26 @@ TEST_F(TelnetLinkTest, NegotiatesCharacterModeAndReadsTypeAndSize) {
   ASSERT_TRUE(link_->windowSize());
   EXPECT_EQ(link_->windowSize()->columns, 132);
   EXPECT_EQ(link_->windowSize()->rows, 43);
+}
+
+// libtelnet says nothing when the caller answers DO TTYPE with WONT; the
+// refusal read off the wire ends the wait for a type that never comes.
+TEST_F(TelnetLinkTest, ARefusedTerminalTypeEndsTheNegotiation) {
+  callerSends("\xff\xfb\x1f\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0\xff\xfc\x18"s);  // NAWS 80x25, WONT TTYPE
+  // A wait far longer than the test's patience: only the refusal can end it.
+  auto negotiated = std::async(std::launch::async, [this] { link_->negotiate(std::chrono::hours(1)); });
+  const bool ended = negotiated.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  if (!ended) ::shutdown(caller_.get(), SHUT_RDWR);  // a hang-up ends it after all
+  negotiated.wait();
+  ASSERT_TRUE(ended) << "negotiate() still waited for the terminal type";
+  EXPECT_EQ(link_->terminalType(), "");
+  EXPECT_EQ(link_->charset(), ansi::Charset::utf8);
+  ASSERT_TRUE(link_->windowSize());
+  EXPECT_EQ(link_->windowSize()->columns, 80);
+  const std::vector<std::string> notes = link_->takeNotes();
+  EXPECT_NE(std::find(notes.begin(), notes.end(), "the caller gives no terminal type (WONT TTYPE)"), notes.end());
+  callerSends("hi");
+  EXPECT_EQ(link_->read().bytes, "hi");
 }
 
 struct EnterCase {

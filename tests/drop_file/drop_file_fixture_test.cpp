@@ -16,7 +16,7 @@ struct BbsCase {
   const char* label;
   const char* fixture;
   const char* nameOnDisk;
-  // comm type, handle, baud | BBS | real name | alias | level, minutes, emulation, node
+  // comm type, handle, baud | BBS software (code page 437) | real name | alias | level, minutes, emulation, node
   const char* expected;
   bool socket;
 };
@@ -25,18 +25,18 @@ void PrintTo(const BbsCase& c, std::ostream* out) { *out << c.label; }
 
 std::string summary(const DropFile& d) {
   return std::to_string(static_cast<int>(d.commType)) + " " + std::to_string(d.handle) + " " +
-         std::to_string(d.baud) + " |" + d.bbsName + "|" + d.callerRealName + "|" + d.callerAlias + "| " +
+         std::to_string(d.baud) + " |" + d.bbsSoftware + "|" + d.callerRealName + "|" + d.callerAlias + "| " +
          std::to_string(d.securityLevel) + " " + std::to_string(d.minutesLeft) + " " +
          std::to_string(static_cast<int>(d.emulation)) + " " + std::to_string(d.node);
 }
 
 const BbsCase kBbsCases[] = {
     {"Synchronet", "synchronet.door32.sys", "DOOR32.SYS",
-     "2 7 115200 |Synchronet 3.20|Ada Lovelace|Countess| 60 87 1 3", true},
+     "2 7 115200 |Synchronet BBS for Linux  Version 3.22a|Ada Lovelace|Countess| 60 87 1 3", true},
     {"Mystic", "mystic.door32.sys", "DOOR32.SYS", "2 9 38400 |Mystic BBS 1.12|Grace Hopper|Amazing Grace| 255 120 1 1",
      true},
     // Comm type 2 with handle -1: the caller is on standard input and output.
-    {"Enigma", "enigma.door32.sys", "door32.sys", "2 -1 115200 |Lorvex Test Board|Alan Turing|enigmauser| 10 546 1 2",
+    {"Enigma", "enigma.door32.sys", "door32.sys", "2 -1 115200 |ENiGMA\xab v0.5.0|Alan Turing|enigmauser| 10 546 1 2",
      false},
     {"Talisman", "talisman.door32.sys", "door32.sys", "2 5 38400 |Talisman|Linus Example|linus| 10 45 1 4", true},
     // Serial ports have no handle; the minutes (line 19) win over the seconds.

@@ -20,7 +20,7 @@ TEST(DropFileLoad, DirectoryPrefersDoor32SysInAnyCase) {
   const auto d = loadDropFile(node.path(), error);
   ASSERT_TRUE(d) << error;
   EXPECT_EQ(d->format, DropFileFormat::door32Sys);
-  EXPECT_EQ(d->bbsName, "Local BBS");
+  EXPECT_EQ(d->bbsSoftware, "Local BBS");
 }
 
 TEST(DropFileLoad, DirectoryWithOnlyDoorSys) {

@@ -131,7 +131,7 @@ TEST(DropFileFields, ControlCharactersAreDroppedAndTextIsCapped) {
   const auto d = parse(text, DropFileFormat::door32Sys, error);
   ASSERT_TRUE(d) << error;
   EXPECT_EQ(d->callerRealName, "Evil[2JName");
-  EXPECT_EQ(d->bbsName, std::string(kDropFileTextLength, 'B'));
+  EXPECT_EQ(d->bbsSoftware, std::string(kDropFileTextLength, 'B'));
 }
 
 TEST(DropFileFields, DoorSysPortsGraphicsAndTheShortLayout) {

@@ -98,12 +98,22 @@ class TransferEnding : public ::testing::TestWithParam<TransferDirection> {
 TEST_P(TransferEnding, ASilentPeerIsTimedOutAndCancelled) {
   const transfer::TransferReport report = run(request(kShortTimeout));
 
-  EXPECT_EQ(report.end, TransferEnd::timedOut);
+  // It never said a word of ZMODEM: no program there, or a path that ate the start.
+  EXPECT_EQ(report.end, TransferEnd::unanswered);
   EXPECT_EQ(report.exitStatus, -1);
   const std::string sent = pendingAt(callerEnd_.get());
   ASSERT_GE(sent.size(), transfer::kZmodemCancel.size());
   EXPECT_EQ(sent.substr(sent.size() - transfer::kZmodemCancel.size()), transfer::kZmodemCancel);
   expectNothingWhole();
+}
+
+// A peer that spoke once (rz's ZRINIT, sz's ZRQINIT) and then went silent is timed out.
+TEST_P(TransferEnding, APeerThatAnsweredAndWentSilentIsTimedOut) {
+  const std::string header = sending() ? "**\x18" "B0100000023be50\r\x8a\x11" : "**\x18" "B00000000000000\r\x8a\x11";
+  ASSERT_EQ(::write(callerEnd_.get(), header.data(), header.size()), static_cast<ssize_t>(header.size()));
+  const transfer::TransferReport report = run(request(kShortTimeout));
+  EXPECT_EQ(report.end, TransferEnd::timedOut);
+  EXPECT_NE(transfer::summary(report, sending()).find("The caller went silent"), std::string::npos);
 }
 
 TEST_P(TransferEnding, TheSysopCancelsOnceBytesFlow) {
