@@ -86,7 +86,7 @@ int metaKey(unsigned char byte) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(Charset charset) : charset_(charset) {}
+KeyDecoder::KeyDecoder(Charset charset, Cp437Keys cp437Keys) : charset_(charset), cp437Keys_(cp437Keys) {}
 
 void KeyDecoder::feed(std::string_view bytes, std::vector<int>& keys) {
   for (const char byte : bytes) feedByte(static_cast<unsigned char>(byte), keys);
@@ -121,7 +121,8 @@ void KeyDecoder::ground(unsigned char byte, std::vector<int>& keys) {
   afterCarriageReturn_ = byte == kCarriageReturn;
   if (byte == kEscapeByte) {
     state_ = State::escape;
-  } else if (byte >= 0x80 && (charset_ == Charset::utf8 || utf8SequenceLength(byte) != 0)) {
+  } else if (byte >= 0x80 && (charset_ == Charset::utf8 ||
+                                (cp437Keys_ == Cp437Keys::utf8Too && utf8SequenceLength(byte) != 0))) {
     startUtf8(byte, keys);
   } else if (byte == kDeleteByte) {
     keys.push_back(kKeyBackspace);

@@ -21,9 +21,15 @@ namespace lorvex::ansi {
 // valid UTF-8 sequence is read as the character it encodes too, while any
 // other byte from 0x80 up (a lone one, or one that starts no valid sequence)
 // stays the code page 437 key it is.
+// How a code page 437 terminal's bytes from 0x80 up are read: valid UTF-8
+// sequences as their characters too (a BBS may pass a UTF-8 terminal's keys
+// through), or every byte as the key it is, for a caller known to send code
+// page 437 only.
+enum class Cp437Keys { utf8Too, oneByteEach };
+
 class KeyDecoder {
  public:
-  explicit KeyDecoder(Charset charset);
+  explicit KeyDecoder(Charset charset, Cp437Keys cp437Keys = Cp437Keys::utf8Too);
 
   void setCharset(Charset charset) { charset_ = charset; }
   // Appends the keys that bytes complete; an unfinished sequence is held.
@@ -52,6 +58,7 @@ class KeyDecoder {
   void utf8Character(std::vector<int>& keys);
 
   Charset charset_;
+  Cp437Keys cp437Keys_;
   State state_ = State::ground;
   bool afterCarriageReturn_ = false;  // an LF right after a CR is the same Enter
   std::string sequence_;  // parameter bytes of a CSI sequence, or UTF-8 bytes so far

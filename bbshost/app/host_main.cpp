@@ -55,8 +55,8 @@ CharsetChoice choiceNamed(const std::string& name) {
   return CharsetChoice::automatic;
 }
 
-CallerKeys callerKeys(const HostOptions& options) {
-  return options.callerKeys == "cp437" ? CallerKeys::cp437 : CallerKeys::automatic;
+ansi::Cp437Keys callerCp437Keys(const HostOptions& options) {
+  return options.callerKeys == "cp437" ? ansi::Cp437Keys::oneByteEach : ansi::Cp437Keys::utf8Too;
 }
 
 int failed(const std::string& message, const HostLog* log = nullptr) {
@@ -90,6 +90,7 @@ SessionSetup sessionSetup(const HostRun& run) {
   setup.items[11] = options.bbsName;
   setup.items[12] = options.versionText.empty() ? "bbshost " LORVEX_VERSION : options.versionText;
   setup.localCharset = charsetNamed(options.localCharset, ansi::localeCharset());
+  setup.callerCp437Keys = callerCp437Keys(options);
   setup.transferTimeout = std::chrono::seconds(options.transferTimeout);
   setup.idleLimit = std::chrono::minutes(options.idleMinutes);
   return setup;
@@ -126,8 +127,7 @@ std::unique_ptr<TelnetLink> connectCaller(const HostRun& run, int& status) {
     return nullptr;
   }
   run.log.write("caller connected from " + peer);
-  auto link = std::make_unique<TelnetLink>(std::move(socket), choiceNamed(run.options.callerCharset),
-                                           TelnetOrigin::accepted, callerKeys(run.options));
+  auto link = std::make_unique<TelnetLink>(std::move(socket), choiceNamed(run.options.callerCharset));
   link->negotiate(kNegotiationWait);
   logNotes(*link, run.log);
   return link;
@@ -210,19 +210,18 @@ int runDoor(const HostRun& run) {
   const ansi::Charset charset = doorCharset(run.options);
   const std::string socketText = "caller on the BBS's socket " + std::to_string(run.plan.socket);
   if (run.plan.route == CallerRoute::socket && run.plan.protocol == SocketProtocol::raw) {
-    rawCaller = std::make_unique<RawSocketCaller>(FileDescriptor(run.plan.socket), charset, callerKeys(run.options));
+    rawCaller = std::make_unique<RawSocketCaller>(FileDescriptor(run.plan.socket));
     caller = rawCaller.get();
     link = &rawCaller->transferLink();
     run.log.write(socketText + ", plain bytes (the BBS speaks telnet to the caller)");
   } else if (run.plan.route == CallerRoute::socket) {
     const CharsetChoice choice = charset == ansi::Charset::utf8 ? CharsetChoice::utf8 : CharsetChoice::cp437;
-    socketCaller = std::make_unique<TelnetLink>(FileDescriptor(run.plan.socket), choice, TelnetOrigin::inherited,
-                                                callerKeys(run.options));
+    socketCaller = std::make_unique<TelnetLink>(FileDescriptor(run.plan.socket), choice, TelnetOrigin::inherited);
     caller = socketCaller.get();
     link = &socketCaller->transferLink();
     run.log.write(socketText + ", telnet");
   } else {
-    stdioCaller = std::make_unique<StdioCaller>(STDIN_FILENO, STDOUT_FILENO, charset, callerKeys(run.options));
+    stdioCaller = std::make_unique<StdioCaller>(STDIN_FILENO, STDOUT_FILENO);
     caller = stdioCaller.get();
     link = &stdioCaller->transferLink();
     run.log.write("caller on standard input and output");

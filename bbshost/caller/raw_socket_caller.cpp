@@ -11,11 +11,9 @@ constexpr std::size_t kReadSize = 4096;
 
 }  // namespace
 
-RawSocketCaller::RawSocketCaller(FileDescriptor socket, ansi::Charset charset, CallerKeys keys)
+RawSocketCaller::RawSocketCaller(FileDescriptor socket)
     : socket_(std::move(socket)),
       settings_(socket_.get(), true),
-      charset_(charset),
-      keys_(keys),
       link_(socket_.get(), socket_.get()) {}
 
 EndpointInput RawSocketCaller::read() {
@@ -24,7 +22,7 @@ EndpointInput RawSocketCaller::read() {
     char buffer[kReadSize];
     const ssize_t got = ::recv(socket_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
     if (got > 0) {
-      input.bytes = typedBytes(std::string(buffer, static_cast<std::size_t>(got)), keys_, charset_);
+      input.bytes.assign(buffer, static_cast<std::size_t>(got));
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
       closed_ = true;
     }

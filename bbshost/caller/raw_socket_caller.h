@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "ansi/charset.h"
-#include "bbshost/caller/caller_keys.h"
 #include "bbshost/caller/socket_settings.h"
 #include "bbshost/local/file_descriptor.h"
 #include "bbshost/terminal/endpoint.h"
@@ -22,7 +21,7 @@ namespace lorvex::bbshost {
 // hang-up. The socket gets its settings back when this goes.
 class RawSocketCaller final : public Endpoint {
  public:
-  RawSocketCaller(FileDescriptor socket, ansi::Charset charset, CallerKeys keys);
+  explicit RawSocketCaller(FileDescriptor socket);
   RawSocketCaller(const RawSocketCaller&) = delete;
   RawSocketCaller& operator=(const RawSocketCaller&) = delete;
 
@@ -37,8 +36,6 @@ class RawSocketCaller final : public Endpoint {
  private:
   FileDescriptor socket_;
   SocketSettings settings_;
-  ansi::Charset charset_;
-  CallerKeys keys_;
   OutputQueue queue_{WriteKind::socket};
   transfer::RawCallerLink link_;
   bool closed_ = false;

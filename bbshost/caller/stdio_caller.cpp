@@ -2,10 +2,8 @@
 
 namespace lorvex::bbshost {
 
-StdioCaller::StdioCaller(int input, int output, ansi::Charset charset, CallerKeys keys)
+StdioCaller::StdioCaller(int input, int output)
     : output_(output),
-      charset_(charset),
-      keys_(keys),
       terminal_(input, output),
       nonBlocking_(output),
       link_(input, output) {}
@@ -14,7 +12,6 @@ EndpointInput StdioCaller::read() {
   EndpointInput input = terminal_.read();
   closed_ = closed_ || input.closed;
   input.closed = closed_;
-  input.bytes = typedBytes(std::move(input.bytes), keys_, charset_);
   return input;
 }
 

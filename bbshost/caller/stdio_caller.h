@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "ansi/charset.h"
-#include "bbshost/caller/caller_keys.h"
 #include "bbshost/terminal/endpoint.h"
 #include "bbshost/local/local_terminal.h"
 #include "bbshost/terminal/output_queue.h"
@@ -21,7 +20,7 @@ namespace lorvex::bbshost {
 // caller.
 class StdioCaller final : public Endpoint {
  public:
-  StdioCaller(int input, int output, ansi::Charset charset, CallerKeys keys);
+  StdioCaller(int input, int output);
   StdioCaller(const StdioCaller&) = delete;
   StdioCaller& operator=(const StdioCaller&) = delete;
 
@@ -41,8 +40,6 @@ class StdioCaller final : public Endpoint {
 
  private:
   int output_;
-  ansi::Charset charset_;
-  CallerKeys keys_;
   LocalTerminal terminal_;
   transfer::NonBlockingScope nonBlocking_;
   OutputQueue queue_{WriteKind::file};

@@ -44,11 +44,10 @@ class TelnetLink::Transfer final : public transfer::CallerLink {
   TelnetLink& link_;
 };
 
-TelnetLink::TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin origin, CallerKeys keys)
+TelnetLink::TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin origin)
     : socket_(std::move(socket)),
       settings_(socket_.get(), origin == TelnetOrigin::inherited),
       choice_(choice),
-      keys_(keys),
       charset_(initialCharset(choice)),
       telnet_(telnet_init(kOptions, &TelnetLink::onEvent, 0, this), &telnet_free),
       transfer_(std::make_unique<Transfer>(*this)),
@@ -105,7 +104,7 @@ EndpointInput TelnetLink::read() {
       closed_ = true;
     }
   }
-  input.bytes = typedBytes(std::exchange(in_, {}), keys_, charset_);
+  input.bytes = std::exchange(in_, {});
   input.closed = closed_;
   input.charset = std::exchange(charsetChanged_, std::nullopt);
   input.repaint = std::exchange(resized_, false);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "ansi/charset.h"
-#include "bbshost/caller/caller_keys.h"
 #include "bbshost/terminal/endpoint.h"
 #include "bbshost/local/file_descriptor.h"
 #include "bbshost/local/local_terminal.h"
@@ -43,8 +42,7 @@ enum class TelnetOrigin {
 // does not take at once is held, up to kHeldOutputCap (see OutputQueue).
 class TelnetLink : public Endpoint {
  public:
-  TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin origin = TelnetOrigin::accepted,
-             CallerKeys keys = CallerKeys::automatic);
+  TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin origin = TelnetOrigin::accepted);
   ~TelnetLink() override;
   TelnetLink(const TelnetLink&) = delete;
   TelnetLink& operator=(const TelnetLink&) = delete;
@@ -98,7 +96,6 @@ class TelnetLink : public Endpoint {
   FileDescriptor socket_;
   SocketSettings settings_;
   CharsetChoice choice_;
-  CallerKeys keys_;
   ansi::Charset charset_;
   std::unique_ptr<telnet_t, void (*)(telnet_t*)> telnet_;
   std::unique_ptr<Transfer> transfer_;

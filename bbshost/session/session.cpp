@@ -10,7 +10,7 @@ Session::Session(SessionSetup setup, SessionPorts ports)
       clock_(ports_.clock != nullptr ? *ports_.clock : steadyClock_),
       log_(std::filesystem::path(setup_.logDir) / kHostLogName),
       local_(ports_.local, setup_.localCharset),
-      pump_(local_, ports_.remote != nullptr ? &remote_.emplace(*ports_.remote, setup_.remoteCharset) : nullptr,
+      pump_(local_, ports_.remote != nullptr ? &remote_.emplace(*ports_.remote, setup_.remoteCharset, setup_.callerCp437Keys) : nullptr,
             ports_.signals, clock_,
             PumpSettings{ports_.terminal, setup_.idleLimit, [this](bool show) { idleWarning(show); }}),
       edges_(std::make_unique<Edges>(*this)),

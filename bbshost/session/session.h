@@ -38,6 +38,8 @@ struct SessionSetup {
   std::map<int, std::string> items;  // HostItemText: 11 the BBS name, 12 the host's version
   ansi::Charset localCharset = ansi::Charset::utf8;
   ansi::Charset remoteCharset = ansi::Charset::utf8;
+  // How a code page 437 caller's bytes from 0x80 up are read.
+  ansi::Cp437Keys callerCp437Keys = ansi::Cp437Keys::utf8Too;
   // Where menu function 32 looks for the files named, and where a relative
   // path given to 33 is; the home directory when empty.
   std::filesystem::path filesDir;

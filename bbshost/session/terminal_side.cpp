@@ -24,8 +24,8 @@ int lastUsedRow(const ansi::CellGrid& screen) {
 
 }  // namespace
 
-TerminalSide::TerminalSide(Endpoint& endpoint, ansi::Charset charset)
-    : endpoint_(endpoint), encoder_(charset), decoder_(charset) {
+TerminalSide::TerminalSide(Endpoint& endpoint, ansi::Charset charset, ansi::Cp437Keys cp437Keys)
+    : endpoint_(endpoint), encoder_(charset), decoder_(charset, cp437Keys) {
   encoder_.setTerminalColumns(endpoint_.terminalColumns());
 }
 

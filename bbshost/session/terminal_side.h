@@ -19,7 +19,7 @@ class TerminalSide {
  public:
   using Clock = std::chrono::steady_clock;
 
-  TerminalSide(Endpoint& endpoint, ansi::Charset charset);
+  TerminalSide(Endpoint& endpoint, ansi::Charset charset, ansi::Cp437Keys cp437Keys = ansi::Cp437Keys::utf8Too);
 
   // The screen as the door painted it for this side.
   const ansi::CellGrid& screen() const { return screen_; }

@@ -89,6 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"NoMetaKeysOnCp437", kCp437, "\xea!", false, {0xEA, '!'}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// A caller known to send code page 437 only: no two bytes make one character.
+TEST(KeyDecoder, OneByteEachKeepsEveryCp437Byte) {
+  KeyDecoder decoder(Charset::cp437, Cp437Keys::oneByteEach);
+  std::vector<int> keys;
+  decoder.feed("\xc3\xa9\xdb\x1b[D\xe2\x96\x91", keys);
+  EXPECT_EQ(keys, (std::vector<int>{0xC3, 0xA9, 0xDB, extendedKey(kScanLeft), 0xE2, 0x96, 0x91}));
+  EXPECT_FALSE(decoder.holding());
+}
+
 TEST(KeyDecoder, ASequenceSplitAcrossReadsIsOneKey) {
   KeyDecoder decoder(Charset::utf8);
   std::vector<int> keys;
