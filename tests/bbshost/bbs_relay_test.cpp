@@ -38,7 +38,8 @@ class RelayedDoor : public HostFixture {
 
   // The door started by the BBS on its socket, and the caller connected to the BBS.
   TelnetTestClient& open(BbsOutput output, std::string_view software, const std::vector<std::string>& options = {},
-                         const std::string& pex = "echo", const std::vector<std::string>& arguments = {}) {
+                         const std::string& pex = "echo", const std::vector<std::string>& arguments = {},
+                         std::string_view ready = "READY") {
     relay_ = std::make_unique<BbsRelay>(output);
     doorSocket_ = relay_->doorSocket();
     std::ofstream(home_ / "DOOR32.SYS") << "2\r\n" << doorSocket_ << "\r\n115200\r\n" << software
@@ -50,7 +51,7 @@ class RelayedDoor : public HostFixture {
     relay_->handedOver();
     const ansi::Charset charset = output == BbsOutput::asIs ? ansi::Charset::cp437 : ansi::Charset::utf8;
     client_ = std::make_unique<TelnetTestClient>(relay_->port(), "ANSI", charset);
-    EXPECT_TRUE(client_->shows("READY"));
+    EXPECT_TRUE(client_->shows(ready));
     return *client_;
   }
 
@@ -64,9 +65,9 @@ class RelayedDoor : public HostFixture {
   }
 
   // The sysop attaches to the door's console.
-  HostProcess& attachSysop() {
+  HostProcess& attachSysop(std::string_view ready = "READY") {
     sysop_ = std::make_unique<HostProcess>(std::vector<std::string>{"attach", home_.string()});
-    EXPECT_TRUE(sysop_->localShows("READY"));
+    EXPECT_TRUE(sysop_->localShows(ready));
     return *sysop_;
   }
 
@@ -176,6 +177,43 @@ TEST_F(RelayedDoor, AnUploadPassesABbsThatAltersOnlyTheDoorsOutput) {
   ASSERT_TRUE(sysop.localShows("1 file received."));
   EXPECT_EQ(files::readFile(filesDir_ / "uploads" / "up.bin"), files::everyByteValue());
   sysop.sysopTypes(" \x1b");
+  EXPECT_EQ(host_->wait(), kExitDone);
+}
+
+// The real door behind a relay that turns every LF into CR LF and
+// re-encodes its output as UTF-8: after Enters and a line that wraps, the
+// caller's terminal shows the chat as the sysop's does; and when the caller's
+// terminal has lost its screen, the caller's Ctrl-R puts it right.
+TEST_F(RelayedDoor, TheChatSurvivesARelayThatRewritesTheBytes) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(LORVEX_SOURCE_DIR) / "demo")) {
+    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home_ / entry.path().filename());
+  }
+  TelnetTestClient& caller = open(BbsOutput::cp437ToUtf8, "ENiGMA\xAB v0.5.0", {"--socket-protocol", "raw"}, "lorvex",
+                                  {}, "Sysop");
+  HostProcess& sysop = attachSysop("Sysop");
+  caller.type("hello there\rsecond line\r");
+  sysop.sysopTypes("hi jane\r");
+  caller.type("a line long enough to wrap past the right edge of the window it is typed in\r");
+  const auto sameChat = [&] {
+    for (int row = 1; row <= 23; ++row) {
+      if (caller.screen().rowText(row) != sysop.localScreen().rowText(row)) return false;
+    }
+    return true;
+  };
+  const auto settled = [&] {
+    return caller.waitFor([&](const VtermScreen& screen) {
+      return screen.findRow("typed in") != 0 && screen.findRow("hi jane") != 0;
+    }) && sysop.waitForLocal([&](const VtermScreen& screen, const std::string&) {
+      return screen.findRow("typed in") != 0 && sameChat();
+    });
+  };
+  ASSERT_TRUE(settled());
+  EXPECT_NE(caller.screen().findRow("second line"), 0);
+  caller.loseScreen();
+  ASSERT_FALSE(sameChat());
+  caller.type("\x12");
+  EXPECT_TRUE(caller.waitFor([&](const VtermScreen&) { return sameChat(); }));
+  sysop.sysopTypes("\x1b");
   EXPECT_EQ(host_->wait(), kExitDone);
 }
 
