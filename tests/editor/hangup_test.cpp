@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "ansi/pc_keys.h"
-
 #include "editor/chatter_editor.h"
 #include "editor/console/hangup_watch.h"
 #include "editor/console/signal_hold.h"
