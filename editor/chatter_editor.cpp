@@ -7,6 +7,8 @@
 
 #include "ansi/cp437.h"
 #include "chatter/chatter_format.h"
+#include "editor/chatter_temporaries.h"
+#include "editor/console/signal_hold.h"
 #include "editor/field_editors.h"
 #include "editor/preview.h"
 #include "editor/screen_text.h"
@@ -22,6 +24,27 @@ struct FileCloser {
 };
 using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
 
+// The folder as a full path for a message, with any control character shown as '?'.
+std::string shownFolder(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::filesystem::path full = std::filesystem::absolute(folder, ignored).lexically_normal();
+  if (full.filename().empty() && full != full.root_path()) full = full.parent_path();
+  std::string text = full.string();
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
+  }
+  return text;
+}
+
+// Where the editor looked for LORVEX1.ANS, and how to make it look elsewhere.
+std::string missingScreenNote(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  const std::string where = std::filesystem::is_directory(folder, ignored)
+                                ? "LORVEX1.ANS is not in " + shownFolder(folder)
+                                : "there is no folder " + shownFolder(folder);
+  return where + "; run lorvexcfg in the folder of the chatter files, or name it: lorvexcfg FOLDER";
+}
+
 // The number right-aligned in two columns.
 std::string twoColumns(int number) {
   std::string text = std::to_string(number);
@@ -35,13 +58,14 @@ ChatterEditor::ChatterEditor(Console& console, std::filesystem::path directory)
 
 EditorOutcome ChatterEditor::run() {
   Console& console = unit_.console();
+  removeStaleTemporaries(directory_);
   try {
     if (!ShowChatterScreen()) {
       console.newLine();
       console.write("LORVEX1.ANS missing !");
       console.newLine();
       console.newLine();
-      return {kExitNoScreenFile, ""};
+      return {kExitNoScreenFile, missingScreenNote(directory_)};
     }
     Next next = LoadChatter() ? Next::kMenu : Next::kFailed;
     while (next == Next::kMenu) {
@@ -89,6 +113,7 @@ bool ChatterEditor::LoadChatter() {
 }
 
 bool ChatterEditor::SaveChatter() {
+  const SignalHold hold;
   return saveChatterFile(directory_ / chatterFileName(chatterNumber_, ".CFG"), chatter_, problem_);
 }
 

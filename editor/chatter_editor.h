@@ -14,7 +14,8 @@
 namespace lorvex::editor {
 
 // How the editor ended: the exit code and, when it ended on a problem, one
-// line saying what (the file, the line, what was wrong).
+// line saying what (the file, the line, what was wrong; for a missing
+// LORVEX1.ANS, the folder it was looked for in).
 struct EditorOutcome {
   int exitCode = 0;
   std::string problem;
@@ -23,6 +24,7 @@ struct EditorOutcome {
 inline constexpr int kExitSaved = 0;
 inline constexpr int kExitNoScreenFile = 1;
 inline constexpr int kExitBadTerminal = 2;
+inline constexpr int kExitUsage = 2;
 inline constexpr int kExitFileProblem = 3;
 inline constexpr int kExitInputClosed = 4;
 
@@ -31,7 +33,8 @@ class ChatterEditor {
  public:
   ChatterEditor(Console& console, std::filesystem::path directory);
 
-  // Start-up, the main menu until ESC, and the exit screen.
+  // Start-up (with the clean-up of temporaries that dead runs left), the
+  // main menu until ESC, and the exit screen.
   EditorOutcome run();
 
   // Draws LORVEX<n>.ANS (LORVEX1.ANS when that one is missing) and captures it
@@ -40,7 +43,8 @@ class ChatterEditor {
   bool ShowChatterScreen();
   // Loads LORVEX<n>.CFG with the defaults; false on a bad file (see problem()).
   bool LoadChatter();
-  // Writes LORVEX<n>.CFG; false on a write error (see problem()).
+  // Writes LORVEX<n>.CFG, with the signals that end the program held back
+  // meanwhile; false on a write error (see problem()).
   bool SaveChatter();
 
   std::uint8_t chatterNumber() const { return chatterNumber_; }

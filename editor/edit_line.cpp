@@ -1,4 +1,5 @@
 // EditLine: the one-line text editor on the console stream.
+#include <algorithm>
 #include <string>
 
 #include "ansi/pc_keys.h"
@@ -65,19 +66,22 @@ void typeCharacter(LineState& line, char c, std::size_t limit) {
 }  // namespace
 
 // Control characters never enter the text: a line feed or a Ctrl-Z would
-// break the one-value-a-line chatter file.
+// break the one-value-a-line chatter file. A hand-edited text may be longer
+// than the limit and reach the last cell of the screen: the line is drawn
+// without the scroll a DOS console would make there.
 int ScreenUnit::EditLine(int column, int row, std::string& text, std::uint8_t limit, std::uint8_t textAttribute,
                          std::uint8_t untouchedAttribute, std::uint8_t fillerAttribute, std::size_t capacity) {
   LineState line{text, text.size()};
+  // One cell more than the longest text, or all of a longer one, so that no
+  // glyph of it is left standing when it gets shorter.
+  const std::size_t fieldWidth = std::max<std::size_t>(limit + 1U, text.size());
   SetCursorShape(kCursorNormal);
   for (;;) {
     console_.setAttribute(line.untouched ? untouchedAttribute : textAttribute);
     console_.moveTo(column, row);
-    console_.write(line.text);
+    console_.writeWithoutScrolling(line.text);
     console_.setAttribute(fillerAttribute);
-    for (int k = static_cast<int>(limit) - static_cast<int>(line.text.size()) + 1; k > 0; --k) {
-      console_.write(kFillerGlyph);
-    }
+    for (std::size_t k = line.text.size(); k < fieldWidth; ++k) console_.writeWithoutScrolling(kFillerGlyph);
     console_.moveTo(column + static_cast<int>(line.cursor), row);
     const std::uint8_t key = ReadRawKey();
     if (key == 0) {

@@ -1,15 +1,25 @@
-// lorvexcfg: the chatter editor, run by the sysop in the directory of the chatter files.
+// lorvexcfg: the chatter editor, run by the sysop in the folder of the chatter files.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "ansi/locale_charset.h"
 #include "editor/chatter_editor.h"
+#include "editor/command_line.h"
 #include "editor/console/console.h"
+#include "editor/console/hangup_watch.h"
 #include "editor/console/raw_terminal.h"
 #include "editor/console/terminal_keys.h"
 #include "editor/console/terminal_view.h"
+
+#ifndef LORVEX_VERSION
+#define LORVEX_VERSION "0"
+#endif
 
 namespace {
 
@@ -34,17 +44,27 @@ std::string terminalProblem() {
   return "";
 }
 
-EditorOutcome runInTerminal() {
+// The last screen stays, as a DOS program leaves it, after ESC and after the
+// message about LORVEX1.ANS; after a problem the terminal is cleared for it.
+bool keepsTheScreen(const EditorOutcome& outcome) {
+  return outcome.problem.empty() || outcome.exitCode == kExitNoScreenFile;
+}
+
+// The hang-up watch outlives the raw mode, so a hang-up while the terminal is
+// given back still counts as the end of input.
+EditorOutcome runInTerminal(const CommandLine& line) {
+  const lorvex::ansi::Charset charset = line.charset.value_or(lorvex::ansi::localeCharset());
+  const HangupWatch hangup;
   std::string problem;
   std::optional<RawTerminal> raw = RawTerminal::enter(STDIN_FILENO, STDOUT_FILENO, problem);
   if (!raw) return {kExitBadTerminal, problem};
-  TerminalKeys keys(STDIN_FILENO);
-  TerminalView view(STDOUT_FILENO);
+  TerminalKeys keys(STDIN_FILENO, charset, hangup.descriptor());
+  TerminalView view(STDOUT_FILENO, charset);
   Console console(keys, view);
-  ChatterEditor editor(console, ".");
+  ChatterEditor editor(console, line.folder);
   const EditorOutcome outcome = editor.run();
-  if (outcome.problem.empty()) {
-    console.show();  // the last screen stays, as a DOS program leaves it
+  if (keepsTheScreen(outcome)) {
+    console.show();
   } else {
     writeAll(STDOUT_FILENO, "\x1b[0m\x1b[2J\x1b[H");
   }
@@ -53,12 +73,20 @@ EditorOutcome runInTerminal() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const CommandLine line = parseCommandLine(arguments);
+  switch (line.action) {
+    case CommandLine::Action::kHelp: std::fputs(usageText().c_str(), stdout); return EXIT_SUCCESS;
+    case CommandLine::Action::kVersion: std::puts("lorvexcfg " LORVEX_VERSION); return EXIT_SUCCESS;
+    case CommandLine::Action::kUsageError: report(line.error + " (see lorvexcfg --help)"); return kExitUsage;
+    case CommandLine::Action::kRun: break;
+  }
   if (const std::string problem = terminalProblem(); !problem.empty()) {
     report(problem);
     return kExitBadTerminal;
   }
-  const EditorOutcome outcome = runInTerminal();
+  const EditorOutcome outcome = runInTerminal(line);
   report(outcome.problem);
   return outcome.exitCode;
 }

@@ -65,6 +65,8 @@ int TemplateWidth(std::string_view nameTemplate, bool widest) {
   return width;
 }
 
+// A template of many macros may run on past the last cell of the screen: the
+// rest is drawn without scrolling the picture away.
 void RenderTemplate(ScreenUnit& unit, std::string_view nameTemplate) {
   Console& console = unit.console();
   std::size_t i = 0;
@@ -75,13 +77,13 @@ void RenderTemplate(ScreenUnit& unit, std::string_view nameTemplate) {
       console.setAttribute(colorCodeValue(nameTemplate[i + 2], nameTemplate[i + 3]));
       i += 4;
     } else if (c == '~') {
-      if (!last) console.write(sampleText(nameTemplate[i + 1]));
+      if (!last) console.writeWithoutScrolling(sampleText(nameTemplate[i + 1]));
       i += 2;
     } else if (c == '@' && !last) {
-      console.write(nameTemplate.substr(i, 2));
+      console.writeWithoutScrolling(nameTemplate.substr(i, 2));
       i += 2;
     } else {
-      console.write(static_cast<std::uint8_t>(c));
+      console.writeWithoutScrolling(static_cast<std::uint8_t>(c));
       ++i;
     }
   }

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libtelnet-dev libvterm-dev libcli11-dev
-  lrzsz telnet tmux python3
+  lrzsz telnet tmux python3 locales
 )
 
 missing=()

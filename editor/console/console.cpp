@@ -19,6 +19,18 @@ void Console::write(std::string_view text) {
   for (const char c : text) grid_.put(static_cast<std::uint8_t>(c));
 }
 
+void Console::writeWithoutScrolling(std::string_view text) {
+  for (const char c : text) writeWithoutScrolling(static_cast<std::uint8_t>(c));
+}
+
+void Console::writeWithoutScrolling(std::uint8_t glyph) {
+  if (grid_.cursorColumn() == ansi::kColumns && grid_.cursorRow() == ansi::kRows) {
+    grid_.at(ansi::kColumns, ansi::kRows) = ansi::Cell{glyph, grid_.attribute()};
+  } else {
+    grid_.put(glyph);
+  }
+}
+
 void Console::newLine() {
   grid_.carriageReturn();
   grid_.lineFeed();

@@ -43,6 +43,10 @@ class Console {
   // Writes the bytes as glyphs at the cursor; controls are shown, never obeyed.
   void write(std::string_view text);
   void write(std::uint8_t glyph) { grid_.put(glyph); }
+  // As write(), but the last cell of the screen never scrolls it: a glyph
+  // written there stays there with the cursor, and the next one replaces it.
+  void writeWithoutScrolling(std::string_view text);
+  void writeWithoutScrolling(std::uint8_t glyph);
   // Ends the line: carriage return and line feed, scrolling at row 25.
   void newLine();
   void clearToEndOfLine() { grid_.clearToEndOfLine(); }

@@ -10,7 +10,8 @@
 
 namespace lorvex::editor {
 
-// The terminal's bytes go through the terminal key decoder bbshost uses;
+// The terminal's bytes, UTF-8 or code page 437 as the terminal sends them,
+// go through the terminal key decoder bbshost uses;
 // its keys come out as DOS codes: a character as itself, and an extended key
 // the editor knows (the cursor keys, Home, End, Ins, Del) as 0 and then its
 // scan code. Other extended keys (function keys, Alt with a letter) mean
@@ -19,6 +20,8 @@ namespace lorvex::editor {
 // sent nothing more for a moment: the owner calls timeout() then.
 class DosKeys {
  public:
+  explicit DosKeys(ansi::Charset charset) : decoder_(charset) {}
+
   void feed(std::string_view bytes);
   // No byte came for the escape delay: an unfinished sequence is given up.
   void timeout();
@@ -30,7 +33,7 @@ class DosKeys {
  private:
   void take(const std::vector<int>& keys);
 
-  ansi::KeyDecoder decoder_{ansi::Charset::utf8};
+  ansi::KeyDecoder decoder_;
   std::deque<std::uint8_t> keys_;
 };
 

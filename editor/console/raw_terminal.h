@@ -18,8 +18,9 @@ std::optional<TerminalSize> terminalSize(int fd);
 // While alive, the terminal on inputFd is in raw mode (no echo, no line
 // editing, no signals from keys, bytes as they come). The old mode, default
 // colours and a visible cursor come back when it is destroyed, and also when
-// the process is killed by SIGINT, SIGTERM, SIGHUP, SIGQUIT or a fatal signal:
-// the handler restores the terminal and then lets the signal take its course.
+// the process is killed by SIGINT, SIGTERM, SIGQUIT, a fatal signal, or a
+// SIGHUP that no HangupWatch holds back: the handler restores the terminal
+// and then lets the signal take its course.
 class RawTerminal {
  public:
   // Fails (empty, with the reason) when inputFd is no terminal.

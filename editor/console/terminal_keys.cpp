@@ -10,13 +10,11 @@
 namespace lorvex::editor {
 namespace {
 
-// 1 when readable, 0 on timeout, -1 on an error or hang-up; retries on signals.
-int waitReadable(int fd, int timeoutMs) {
-  pollfd entry{fd, POLLIN, 0};
+// poll, retried on signals; -1 on an error.
+int pollRetrying(std::array<pollfd, 2>& entries, int timeoutMs) {
   for (;;) {
-    const int ready = ::poll(&entry, 1, timeoutMs);
-    if (ready >= 0) return ready == 0 ? 0 : 1;
-    if (errno != EINTR) return -1;
+    const int ready = ::poll(entries.data(), entries.size(), timeoutMs);
+    if (ready >= 0 || errno != EINTR) return ready;
   }
 }
 
@@ -35,18 +33,26 @@ std::optional<std::uint8_t> TerminalKeys::nextKey() {
 }
 
 bool TerminalKeys::keyWaiting() {
-  if (decoder_.hasKey()) return true;
+  if (decoder_.hasKey() || hungUp_) return true;
   if (ended_) return decoder_.waiting();
-  return waitReadable(fd_, 0) != 0;
+  std::array<pollfd, 2> entries{{{fd_, POLLIN, 0}, {hangupFd_, POLLIN, 0}}};
+  return pollRetrying(entries, 0) != 0;
 }
 
+// After a hang-up nothing is waited for: what the terminal already sent is
+// read, and then input ends.
 bool TerminalKeys::readMore(int timeoutMs) {
-  const int ready = waitReadable(fd_, timeoutMs);
+  std::array<pollfd, 2> entries{{{fd_, POLLIN, 0}, {hungUp_ ? -1 : hangupFd_, POLLIN, 0}}};
+  const int ready = pollRetrying(entries, hungUp_ ? 0 : timeoutMs);
   if (ready < 0) return false;
-  if (ready == 0) {
-    decoder_.timeout();
-    return true;
-  }
+  if ((entries[1].revents & POLLIN) != 0) hungUp_ = true;
+  if (entries[0].revents != 0) return readAvailable();
+  if (hungUp_) return false;
+  decoder_.timeout();
+  return true;
+}
+
+bool TerminalKeys::readAvailable() {
   std::array<char, 256> buffer{};
   for (;;) {
     const ssize_t got = ::read(fd_, buffer.data(), buffer.size());

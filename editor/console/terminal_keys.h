@@ -1,6 +1,7 @@
 // The key source of a real terminal: reads its file descriptor and decodes.
 #pragma once
 
+#include "ansi/charset.h"
 #include "editor/console/dos_keys.h"
 #include "editor/console/key_source.h"
 
@@ -9,9 +10,12 @@ namespace lorvex::editor {
 // How long a lone ESC waits for the rest of a key sequence.
 inline constexpr int kEscapeDelayMs = 40;
 
+// Input ends when the terminal closes, and when hangupFd (a HangupWatch's,
+// or -1 for none) becomes readable: then the keys that came before the
+// hang-up are still read, and no more.
 class TerminalKeys : public KeySource {
  public:
-  explicit TerminalKeys(int fd) : fd_(fd) {}
+  TerminalKeys(int fd, ansi::Charset charset, int hangupFd = -1) : fd_(fd), hangupFd_(hangupFd), decoder_(charset) {}
 
   std::optional<std::uint8_t> nextKey() override;
   bool keyWaiting() override;
@@ -19,9 +23,13 @@ class TerminalKeys : public KeySource {
  private:
   // Waits up to timeoutMs (-1: for ever) and feeds what arrives; false at the end of input.
   bool readMore(int timeoutMs);
+  // Reads what the terminal has and feeds it; false when it has closed.
+  bool readAvailable();
 
   int fd_;
+  int hangupFd_;
   DosKeys decoder_;
+  bool hungUp_ = false;
   bool ended_ = false;
 };
 

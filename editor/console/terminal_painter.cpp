@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "ansi/cp437.h"
+#include "editor/console/terminal_glyphs.h"
 
 namespace lorvex::editor {
 namespace {
@@ -24,25 +24,17 @@ std::string cursorLookSequence(CursorLook look) {
   return "";
 }
 
-const std::string& glyphText(std::uint8_t glyph) {
-  static const std::array<std::string, 256> kTable = [] {
-    std::array<std::string, 256> table;
-    for (std::size_t b = 0; b < table.size(); ++b) {
-      table[b] = ansi::cp437ToUtf8(std::string(1, static_cast<char>(b)));
-    }
-    return table;
-  }();
-  return kTable[glyph];
-}
-
 }  // namespace
 
-std::string sgrOfAttribute(std::uint8_t attribute) {
+std::string sgrOfAttribute(std::uint8_t attribute, ansi::Charset charset) {
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
-  const int fore = (foreground < 8 ? 30 : 90) + kPcToAnsi[static_cast<std::size_t>(foreground & 7)];
+  const bool bright = foreground >= 8;
+  const bool boldForBright = charset == ansi::Charset::cp437;
+  const int fore = (bright && !boldForBright ? 90 : 30) + kPcToAnsi[static_cast<std::size_t>(foreground & 7)];
   const int back = 40 + kPcToAnsi[static_cast<std::size_t>(background)];
-  std::string sgr = "\x1b[0;" + std::to_string(fore) + ";" + std::to_string(back);
+  std::string sgr = std::string("\x1b[0;") + (bright && boldForBright ? "1;" : "") + std::to_string(fore) + ";" +
+                    std::to_string(back);
   if ((attribute & 0x80) != 0) sgr += ";5";
   return sgr + "m";
 }
@@ -71,10 +63,15 @@ std::string TerminalPainter::paint(const ansi::CellGrid& screen, std::uint16_t c
 void TerminalPainter::paintCell(std::string& out, int column, int row, const ansi::Cell& cell) {
   if (cursorColumn_ != column || cursorRow_ != row) out += cursorTo(column, row);
   if (attribute_ != cell.attribute) {
-    out += sgrOfAttribute(cell.attribute);
+    out += sgrOfAttribute(cell.attribute, charset_);
     attribute_ = cell.attribute;
   }
-  out += glyphText(cell.glyph);
+  // A terminal of 25 rows that wraps at once would scroll after the last
+  // cell of the screen: that one is written with autowrap (DECAWM) off.
+  const bool lastCell = column == ansi::kColumns && row == ansi::kRows;
+  if (lastCell) out += "\x1b[?7l";
+  out += glyphBytes(cell.glyph, charset_);
+  if (lastCell) out += "\x1b[?7h";
   // Past column 80 the terminal may wrap or wait to wrap: position afresh.
   if (column < ansi::kColumns) {
     cursorColumn_ = column + 1;

@@ -8,7 +8,7 @@ namespace lorvex::editor {
 
 void TerminalView::show(const ansi::CellGrid& screen, std::uint16_t cursorShape) {
   const std::optional<TerminalSize> size = terminalSize(fd_);
-  if (size != size_) painter_ = TerminalPainter{};
+  if (size != size_) painter_ = TerminalPainter(charset_);
   size_ = size;
   writeAll(fd_, painter_.paint(screen, cursorShape));
 }

@@ -13,12 +13,13 @@ namespace lorvex::editor {
 // A terminal that changed its size is painted afresh, whole.
 class TerminalView : public ScreenSink {
  public:
-  explicit TerminalView(int fd) : fd_(fd) {}
+  TerminalView(int fd, ansi::Charset charset) : fd_(fd), charset_(charset), painter_(charset) {}
 
   void show(const ansi::CellGrid& screen, std::uint16_t cursorShape) override;
 
  private:
   int fd_;
+  ansi::Charset charset_;
   TerminalPainter painter_;
   std::optional<TerminalSize> size_;
 };

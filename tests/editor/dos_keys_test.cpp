@@ -17,7 +17,7 @@ struct KeyCase {
 class DosKeysTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(DosKeysTest, GivesTheDosKeyCodes) {
-  DosKeys decoder;
+  DosKeys decoder(ansi::Charset::utf8);
   decoder.feed(GetParam().bytes);
   if (GetParam().pause) decoder.timeout();
   std::vector<std::uint8_t> keys;
@@ -55,8 +55,29 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EndlessSequenceDropped", "\x1b[" + std::string(40, '1') + "Az", false, Keys{'z'}}),
     [](const ::testing::TestParamInfo<KeyCase>& param) { return param.param.name; });
 
+class Cp437DosKeysTest : public ::testing::TestWithParam<KeyCase> {};
+
+// A code page 437 terminal sends its glyphs as single bytes.
+TEST_P(Cp437DosKeysTest, GivesTheBytesAsTheyCome) {
+  DosKeys decoder(ansi::Charset::cp437);
+  decoder.feed(GetParam().bytes);
+  if (GetParam().pause) decoder.timeout();
+  std::vector<std::uint8_t> keys;
+  while (const auto key = decoder.nextKey()) keys.push_back(*key);
+  EXPECT_EQ(GetParam().keys, keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Cp437DosKeysTest,
+    ::testing::Values(KeyCase{"Glyphs", "\x82t\xe9\xb1", false, Keys{0x82, 't', 0xE9, 0xB1}},
+                      KeyCase{"Utf8IsTwoGlyphs", "\xc3\xa9", false, Keys{0xC3, 0xA9}},
+                      KeyCase{"CursorKey", "\x1b[D\x80", false, Keys{0, 75, 0x80}},
+                      KeyCase{"AltLetterIsDropped", "\x1bw\x9a", false, Keys{0x9A}},
+                      KeyCase{"DeleteIsBackspace", "\x7f", false, Keys{8}}),
+    [](const ::testing::TestParamInfo<KeyCase>& param) { return param.param.name; });
+
 TEST(DosKeys, ASequenceSplitAcrossReadsIsOneKey) {
-  DosKeys decoder;
+  DosKeys decoder(ansi::Charset::utf8);
   decoder.feed("\x1b");
   EXPECT_TRUE(decoder.waiting());
   decoder.feed("[");

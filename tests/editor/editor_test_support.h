@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -91,6 +92,43 @@ inline ::testing::AssertionResult sameCells(const ansi::CellGrid& expected, cons
   }
   return ::testing::AssertionSuccess();
 }
+
+// A pipe standing in for a terminal: what the test writes to it arrives on
+// readEnd() as the bytes of one read, as a terminal sends a key sequence.
+class TerminalPipe {
+ public:
+  TerminalPipe() {
+    int ends[2] = {-1, -1};
+    if (::pipe(ends) == 0) {
+      read_ = ends[0];
+      write_ = ends[1];
+    }
+  }
+  ~TerminalPipe() {
+    closeWriteEnd();
+    if (read_ >= 0) ::close(read_);
+  }
+  TerminalPipe(const TerminalPipe&) = delete;
+  TerminalPipe& operator=(const TerminalPipe&) = delete;
+
+  int readEnd() const { return read_; }
+  void send(std::string_view bytes) const {
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(write_, bytes.data(), bytes.size());
+      if (written <= 0) return;
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+  // The terminal is gone: input ends once what was sent is read.
+  void closeWriteEnd() {
+    if (write_ >= 0) ::close(write_);
+    write_ = -1;
+  }
+
+ private:
+  int read_ = -1;
+  int write_ = -1;
+};
 
 // A fresh directory, removed with everything in it at the end of the test.
 class ScratchDirectory {

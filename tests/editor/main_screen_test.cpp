@@ -172,6 +172,16 @@ TEST(MainScreen, NoLorvex1ScreenFileEndsWithItsMessageAndWritesNothing) {
   EXPECT_EQ(std::vector<std::string>{"LORVEX2.ANS"}, dir.names());
 }
 
+TEST(MainScreen, NoLorvex1ScreenFileSaysWhichFolderWasLookedIn) {
+  const ScratchDirectory dir;
+  const std::string hint = "; run lorvexcfg in the folder of the chatter files, or name it: lorvexcfg FOLDER";
+  const std::string folder = std::filesystem::canonical(dir.path()).string();
+  EXPECT_EQ("LORVEX1.ANS is not in " + folder + hint, runEditor(dir, "").outcome.problem);
+  testing::Desk desk;
+  ChatterEditor editor(desk.console, dir.path() / "nowhere" / "..." / ".");
+  EXPECT_EQ("there is no folder " + folder + "/nowhere/..." + hint, editor.run().problem);
+}
+
 TEST(MainScreen, ABadNumberLineEndsTheRunWithoutWritingAnything) {
   const ScratchDirectory dir;
   addScreens(dir, {1, 2});

@@ -103,5 +103,23 @@ TEST(RenderTemplate, WritesSamplesAndAtSignsAtTheCursor) {
   EXPECT_EQ(16, desk.console.column());
 }
 
+// 39 macros fit the 78 characters the editor lets a template have, and their
+// preview runs on past the last cell of the screen.
+TEST(DrawPreview, ANameRunningPastTheLastCellScrollsNothing) {
+  Desk desk;
+  ChatterDef chatter = defaults();
+  chatter.NameColumn = {1, 1};
+  chatter.NameRow = {1, 23};
+  std::string manyNames;
+  for (int i = 0; i < 39; ++i) manyNames += "~u";
+  chatter.NameTemplate[1] = manyNames;
+  DrawPreview(desk.unit, chatter);
+  EXPECT_EQ("[Vandelhimbrick]", glyphsAt(desk.screen(), 1, 1, 16));
+  EXPECT_EQ("Pelburtonsquavey", glyphsAt(desk.screen(), 1, 23, 16));
+  EXPECT_EQ("Pelburtonsquavey", glyphsAt(desk.screen(), 17, 23, 16));
+  EXPECT_EQ(80, desk.console.column());
+  EXPECT_EQ(25, desk.console.row());
+}
+
 }  // namespace
 }  // namespace lorvex::editor

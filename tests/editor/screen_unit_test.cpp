@@ -211,5 +211,29 @@ TEST(EditLine, EnterCutsToTheCallersCapacity) {
   EXPECT_EQ("abcde", text);
 }
 
+// A hand-edited template may hold 80 characters: on row 25 it reaches the
+// last cell of the screen, which must not scroll the picture away.
+TEST(EditLine, ATextToTheLastCellOfTheScreenScrollsNothing) {
+  Desk desk(ext(ansi::kScanLeft) + "\b\r");
+  desk.unit.WriteAt(1, 1, 0x07, "picture");
+  desk.unit.WriteAt(1, 24, 0x07, "legend");
+  std::string text = std::string(79, 'a') + "z";
+  EXPECT_EQ(0, desk.unit.EditLine(1, 25, text, 78, 0x1E, 0x70, 0x13, 80));
+  EXPECT_EQ(std::string(78, 'a') + "z", text);
+  ASSERT_EQ(4U, desk.sink.frames.size());
+  for (const ansi::CellGrid& frame : desk.sink.frames) {
+    EXPECT_EQ("picture", glyphsAt(frame, 1, 1, 7));
+    EXPECT_EQ("legend", glyphsAt(frame, 1, 24, 6));
+  }
+  const ansi::CellGrid& whole = desk.sink.frames[0];
+  EXPECT_EQ(std::string(79, 'a') + "z", whole.rowText(25));
+  EXPECT_EQ((ansi::Cell{'z', 0x70}), whole.at(80, 25));
+  EXPECT_EQ(80, whole.cursorColumn());
+  EXPECT_EQ(25, whole.cursorRow());
+  const ansi::CellGrid& shorter = desk.sink.frames[3];
+  EXPECT_EQ(std::string(78, 'a') + "z\xB1", shorter.rowText(25));
+  EXPECT_EQ(0x13, shorter.at(80, 25).attribute);
+}
+
 }  // namespace
 }  // namespace lorvex::editor
