@@ -20,7 +20,8 @@ namespace lorvex::editor {
 // sent nothing more for a moment: the owner calls timeout() then.
 class DosKeys {
  public:
-  explicit DosKeys(ansi::Charset charset) : decoder_(charset) {}
+  // The editor's own terminal: a code page 437 one sends one byte a key.
+  explicit DosKeys(ansi::Charset charset) : decoder_(charset, ansi::Cp437Keys::oneByteEach) {}
 
   void feed(std::string_view bytes);
   // No byte came for the escape delay: an unfinished sequence is given up.
