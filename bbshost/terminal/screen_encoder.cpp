@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "bbshost/terminal/cell_look.h"
-#include "bbshost/terminal/glyph_encoding.h"
+#include "ansi/glyph_encoding.h"
 #include "bbshost/terminal/rendition.h"
 
 namespace lorvex::bbshost {
@@ -144,7 +144,7 @@ class Painter {
     for (int column = from->column; column < to.column; ++column) {
       const Cell& wanted = cellOf(target_, column, to.row);
       if (!looksAlike(Cell{wanted.glyph, *state_.attribute}, wanted)) return std::nullopt;
-      appendGlyph(bytes, wanted.glyph, charset_);
+      ansi::appendGlyph(bytes, wanted.glyph, charset_);
     }
     return bytes;
   }
@@ -152,7 +152,7 @@ class Painter {
   void paintCell(int column, int row) {
     const Cell& wanted = cellOf(target_, column, row);
     setAttribute(wanted);
-    appendGlyph(out_, wanted.glyph, charset_);
+    ansi::appendGlyph(out_, wanted.glyph, charset_);
     state_.cells.at(column, row) = {wanted.glyph, *state_.attribute};
     // After the last column terminals differ (a pending wrap, or a wrap at
     // once): only a glyph has the same effect on all of them, and only on

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bbshost/terminal/cell_look.h"
-#include "bbshost/terminal/glyph_encoding.h"
+#include "ansi/glyph_encoding.h"
 
 namespace lorvex::bbshost::bench {
 
@@ -36,7 +36,7 @@ std::size_t leastBytes(const ansi::CellGrid& before, const ansi::CellGrid& after
     endBlankRun();
     if (attribute && *attribute != wanted.attribute) bytes += kShortestSgr;
     attribute = wanted.attribute;
-    bytes += glyphLength(wanted.glyph, charset);
+    bytes += ansi::glyphLength(wanted.glyph, charset);
   }
   endBlankRun();
   if (cursor != (after.cursorRow() - 1) * ansi::kColumns + after.cursorColumn() - 1) ++bytes;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "editor/console/terminal_glyphs.h"
+#include "ansi/glyph_encoding.h"
 
 namespace lorvex::editor {
 namespace {
@@ -70,7 +70,7 @@ void TerminalPainter::paintCell(std::string& out, int column, int row, const ans
   // cell of the screen: that one is written with autowrap (DECAWM) off.
   const bool lastCell = column == ansi::kColumns && row == ansi::kRows;
   if (lastCell) out += "\x1b[?7l";
-  out += glyphBytes(cell.glyph, charset_);
+  ansi::appendGlyph(out, cell.glyph, charset_);
   if (lastCell) out += "\x1b[?7h";
   // Past column 80 the terminal may wrap or wait to wrap: position afresh.
   if (column < ansi::kColumns) {

@@ -6,7 +6,7 @@
 
 #include "ansi/cp437.h"
 #include "bbshost/terminal/cell_look.h"
-#include "bbshost/terminal/glyph_encoding.h"
+#include "ansi/glyph_encoding.h"
 
 namespace lorvex::bbshost::testing {
 namespace {
@@ -99,7 +99,7 @@ std::string describeDifferences(const VtermScreen& screen, const ansi::CellGrid&
   for (int row = 1; row <= ansi::kRows; ++row) {
     for (int column = 1; column <= ansi::kColumns; ++column) {
       ansi::Cell wanted = grid.at(column, row);
-      wanted.glyph = shownGlyph(wanted.glyph, charset);
+      wanted.glyph = ansi::shownGlyph(wanted.glyph, charset);
       const ansi::Cell seen = screen.cell(column, row);
       if (looksAlike(wanted, seen)) continue;
       if (++shown > 8) continue;

@@ -1,11 +1,11 @@
-#include "bbshost/terminal/glyph_encoding.h"
+#include "ansi/glyph_encoding.h"
 
 #include <array>
 #include <string_view>
 
 #include "ansi/cp437.h"
 
-namespace lorvex::bbshost {
+namespace lorvex::ansi {
 namespace {
 
 constexpr std::uint8_t kBlock = 0xFE;  // ■, for controls with no closer look-alike
@@ -25,7 +25,7 @@ std::array<std::string, 256> utf8Glyphs() {
   glyphs[0].assign(1, ' ');
   for (int byte = 1; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
-    glyphs[static_cast<std::size_t>(byte)] = ansi::cp437ToUtf8(std::string_view(&c, 1));
+    glyphs[static_cast<std::size_t>(byte)] = cp437ToUtf8(std::string_view(&c, 1));
   }
   return glyphs;
 }
@@ -37,23 +37,23 @@ const std::string& utf8Glyph(std::uint8_t glyph) {
 
 }  // namespace
 
-std::uint8_t shownGlyph(std::uint8_t glyph, ansi::Charset charset) {
-  if (charset == ansi::Charset::utf8) return glyph;
+std::uint8_t shownGlyph(std::uint8_t glyph, Charset charset) {
+  if (charset == Charset::utf8) return glyph;
   if (glyph < kControlStandIns.size()) return kControlStandIns[glyph];
   if (glyph == 0x7F) return kDeleteStandIn;
   return glyph;
 }
 
-void appendGlyph(std::string& out, std::uint8_t glyph, ansi::Charset charset) {
-  if (charset == ansi::Charset::utf8) {
+void appendGlyph(std::string& out, std::uint8_t glyph, Charset charset) {
+  if (charset == Charset::utf8) {
     out += utf8Glyph(glyph);
     return;
   }
   out.push_back(static_cast<char>(shownGlyph(glyph, charset)));
 }
 
-std::size_t glyphLength(std::uint8_t glyph, ansi::Charset charset) {
-  return charset == ansi::Charset::utf8 ? utf8Glyph(glyph).size() : 1;
+std::size_t glyphLength(std::uint8_t glyph, Charset charset) {
+  return charset == Charset::utf8 ? utf8Glyph(glyph).size() : 1;
 }
 
-}  // namespace lorvex::bbshost
+}  // namespace lorvex::ansi
