@@ -13,6 +13,7 @@ install(FILES README.md docs/bbs-doors.md packaging/copyright DESTINATION ${CMAK
 
 # The release notes, in Debian's changelog format and compressed as Debian
 # keeps them (the package is its own upstream).
+find_program(LORVEX_GZIP gzip REQUIRED)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
 execute_process(COMMAND ${LORVEX_GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog
                 OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
