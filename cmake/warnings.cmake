@@ -4,6 +4,11 @@ target_compile_options(lorvex_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
   -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
   -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+# GCC 12 reports false -Wrestrict overlaps in libstdc++'s char_traits once
+# std::string copies are inlined at -O2 and above (fixed in GCC 13).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(lorvex_warnings INTERFACE -Wno-restrict)
+endif()
 if(LORVEX_WERROR)
   target_compile_options(lorvex_warnings INTERFACE -Werror)
 endif()

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Lorvex builds and tests with, only those missing.
+# Installs the Debian packages Lorvex builds, tests and packages with, only those missing.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libtelnet-dev libvterm-dev libcli11-dev
   lrzsz telnet tmux python3 locales
+  groff-base file lintian
 )
 
 missing=()

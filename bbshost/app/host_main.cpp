@@ -13,6 +13,7 @@
 #include "bbshost/console/console_socket.h"
 #include "bbshost/app/door_plan.h"
 #include "bbshost/app/exit_status.h"
+#include "bbshost/app/pex_directory.h"
 #include "bbshost/session/host_log.h"
 #include "bbshost/caller/listener.h"
 #include "bbshost/local/local_terminal.h"
@@ -249,8 +250,7 @@ int runHost(const HostOptions& options, const std::filesystem::path& binary) {
   const std::filesystem::path logs = options.logs.value_or(options.home);
   std::error_code error;
   std::filesystem::create_directories(logs, error);
-  const std::filesystem::path pexDir =
-      options.pexDir.value_or((binary.parent_path() / ".." / "pex").lexically_normal());
+  const std::filesystem::path pexDir = options.pexDir.value_or(defaultPexDir(binary));
   // A BBS may start its doors with SIGCHLD ignored: then no transfer
   // program's exit status could be read.
   std::signal(SIGCHLD, SIG_DFL);

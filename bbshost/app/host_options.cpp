@@ -88,7 +88,9 @@ void addHostOptions(CLI::App& app, HostOptions& options) {
       ->capture_default_str();
   app.add_option("--logs", options.logs,
                  "Log directory (LORVEX.LOG, BBSHOST.LOG, the sysop console of a door); default: the home directory");
-  app.add_option("--pex-dir", options.pexDir, "Directory of the PEX plug-ins; default: ../pex beside bbshost")
+  app.add_option("--pex-dir", options.pexDir,
+                 "Directory of the PEX plug-ins; default: the one installed with bbshost, or ../pex beside it "
+                 "in the build tree")
       ->check(CLI::ExistingDirectory);
   app.add_option("--files", options.files,
                  "Where files to send to the caller are looked for, and uploads to a relative path land; "
@@ -127,6 +129,7 @@ std::optional<Command> parseCommand(int argc, char** argv, int& exitCode) {
   CLI::App app{"bbshost: a BBS host for PEX plug-ins. The sysop is this terminal and one caller joins over telnet; "
                "or, as a BBS door, the caller comes from the BBS and the sysop attaches.",
                "bbshost"};
+  app.set_version_flag("--version", "bbshost " LORVEX_VERSION);
   addHostOptions(app, host);
   addSettingsFile(app);
   CLI::App* attach = addAttach(app, attachOptions);

@@ -11,7 +11,7 @@ namespace lorvex::bbshost {
 struct HostOptions {
   std::filesystem::path home = ".";
   std::optional<std::filesystem::path> logs;    // the home directory when not given
-  std::optional<std::filesystem::path> pexDir;  // ../pex beside the bbshost binary when not given
+  std::optional<std::filesystem::path> pexDir;  // defaultPexDir() when not given
   std::optional<std::filesystem::path> files;   // the home directory when not given
   std::string sysop = "Sysop";
   std::string userName = "Guest Caller";

@@ -1,0 +1,29 @@
+#include "bbshost/app/pex_directory.h"
+
+#include <system_error>
+
+namespace lorvex::bbshost {
+namespace {
+
+bool isDirectory(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+}  // namespace
+
+// The installed folder also when neither exists: the error then names the
+// place a sysop can look into.
+std::filesystem::path defaultPexDir(const std::filesystem::path& binary, const std::filesystem::path& fromBin) {
+  const std::filesystem::path bin = binary.parent_path();
+  const std::filesystem::path installed = (bin / fromBin).lexically_normal();
+  const std::filesystem::path buildTree = (bin / ".." / "pex").lexically_normal();
+  return !isDirectory(installed) && isDirectory(buildTree) ? buildTree : installed;
+}
+
+// LORVEX_PEX_DIR_FROM_BIN comes from the build, which knows the install layout.
+std::filesystem::path defaultPexDir(const std::filesystem::path& binary) {
+  return defaultPexDir(binary, LORVEX_PEX_DIR_FROM_BIN);
+}
+
+}  // namespace lorvex::bbshost

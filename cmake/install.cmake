@@ -1,0 +1,37 @@
+# What `cmake --install` lays out: the programs, the plug-ins bbshost loads,
+# the demo home to copy from, and the documents. The man pages install from man/.
+install(TARGETS bbshost lorvexcfg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Plug-ins are opened with dlopen, never linked: data files, not executables.
+install(TARGETS lorvex enterpex LIBRARY DESTINATION ${LORVEX_INSTALL_PEXDIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+install(DIRECTORY demo/ DESTINATION ${LORVEX_INSTALL_SHAREDIR}/demo-home
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+        PATTERN tools EXCLUDE)
+
+install(FILES README.md docs/bbs-doors.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The release notes, in Debian's changelog format and compressed as Debian
+# keeps them (the package is its own upstream).
+find_program(LORVEX_GZIP gzip REQUIRED)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
+execute_process(COMMAND ${LORVEX_GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog
+                OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(LORVEX_TESTS)
+  set(installed_files bin/bbshost bin/lorvexcfg ${LORVEX_INSTALL_PEXDIR}/lorvex.so ${LORVEX_INSTALL_PEXDIR}/enterpex.so
+      ${LORVEX_INSTALL_SHAREDIR}/demo-home/LORVEX.INI ${LORVEX_INSTALL_SHAREDIR}/demo-home/LORVEX1.CFG
+      ${CMAKE_INSTALL_DOCDIR}/copyright ${CMAKE_INSTALL_DOCDIR}/changelog.gz
+      ${CMAKE_INSTALL_MANDIR}/man1/bbshost.1.gz ${CMAKE_INSTALL_MANDIR}/man5/lorvex.5.gz)
+  add_test(NAME install_tree
+           COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DPREFIX=${PROJECT_BINARY_DIR}/install-check
+                   -DVERSION=${PROJECT_VERSION} -DPEXDIR=${LORVEX_INSTALL_PEXDIR} "-DFILES=${installed_files}"
+                   -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
+  # In the build tree bbshost finds the plug-ins in <build>/pex by itself.
+  add_test(NAME bbshost_build_tree_pex_dir
+           COMMAND bbshost --home ${PROJECT_BINARY_DIR} --logs ${PROJECT_BINARY_DIR}/pex-dir-check --local nosuchpex)
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" build_dir_pattern "${PROJECT_BINARY_DIR}")
+  set_tests_properties(bbshost_build_tree_pex_dir PROPERTIES
+                       PASS_REGULAR_EXPRESSION "No PEX named nosuchpex in ${build_dir_pattern}/pex")
+endif()

@@ -1,0 +1,36 @@
+# Fails when bbshost(1) falls behind the program: an option of `bbshost --help`
+# or `bbshost attach --help` missing (a page writes it as \-\-option), or an
+# exit status of exit_status.h without its entry under EXIT STATUS.
+# Usage: cmake -DBBSHOST=<bbshost> -DPAGE=<bbshost.1> -DEXIT_STATUS=<exit_status.h> -P check_bbshost_page.cmake
+file(READ ${PAGE} page)
+set(missing "")
+foreach(command "" attach)
+  execute_process(COMMAND ${BBSHOST} ${command} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "bbshost ${command} --help exited with ${status}")
+  endif()
+  string(REGEX MATCHALL "--[a-z][a-z-]*" options "${help}")
+  list(REMOVE_DUPLICATES options)
+  foreach(option IN LISTS options)
+    string(REPLACE "-" "\\-" written "${option}")
+    string(FIND "${page}" "${written}" at)
+    if(at EQUAL -1)
+      list(APPEND missing ${option})
+    endif()
+  endforeach()
+endforeach()
+
+string(REGEX REPLACE ".*\n\\.SH EXIT STATUS\n" "" exit_section "${page}")
+string(REGEX REPLACE "\n\\.SH .*" "" exit_section "${exit_section}")
+file(STRINGS ${EXIT_STATUS} constants REGEX "kExit[A-Za-z]+ = [0-9]+;")
+foreach(constant IN LISTS constants)
+  string(REGEX REPLACE ".*(kExit[A-Za-z]+) = ([0-9]+);.*" "\\2" number "${constant}")
+  string(REGEX REPLACE ".*(kExit[A-Za-z]+) = ([0-9]+);.*" "\\1" name "${constant}")
+  if(NOT exit_section MATCHES "\\.TP\n\\.B ${number}\n")
+    list(APPEND missing "exit status ${number} (${name})")
+  endif()
+endforeach()
+
+if(missing)
+  message(FATAL_ERROR "missing from ${PAGE}: ${missing}")
+endif()
