@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "files/file_rewrite.h"
 
@@ -15,12 +17,19 @@ namespace {
 // However busy the file, a waiter gets it within this many replacements; a
 // file replaced more often than that is taken as it stands.
 constexpr int kMostRetries = 100;
+// Other doors hold the lock for a read and a write. Whoever holds it longer
+// is not one of them, and the door, which reads no keys meanwhile, gives up.
+constexpr auto kLongestWait = std::chrono::seconds(5);
+constexpr auto kRetryPause = std::chrono::milliseconds(10);
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
 bool lockWaiting(int fd) {
-  while (::flock(fd, LOCK_EX) != 0) {
-    if (errno != EINTR) return false;
+  const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    std::this_thread::sleep_for(kRetryPause);
   }
   return true;
 }

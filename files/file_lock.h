@@ -14,8 +14,8 @@ namespace lorvex::files {
 
 class FileLock {
  public:
-  // Waits for the lock on the file at path (through its links), creating the
-  // file empty when it is missing. The lock is taken on the file itself; a
+  // Waits for the lock on the file at path (through its links), a few
+  // seconds at most, creating the file empty when it is missing. The lock is taken on the file itself; a
   // rewrite renames a new file over it, so when the path names another file
   // once the lock is ours, it is taken again on that one: whoever holds it
   // holds the file the path names. Nothing, with the reason, when the file

@@ -116,7 +116,9 @@ std::error_code writeThroughTemporary(const fs::path& target, const std::optiona
 
 fs::path rewriteTemporary(const fs::path& target) {
   fs::path temporary = target;
-  temporary += "." + std::to_string(::getpid()) + ".tmp";
+  temporary += ".";
+  temporary += std::to_string(::getpid());
+  temporary += ".tmp";
   return temporary;
 }
 
