@@ -19,7 +19,9 @@ namespace {
 
 constexpr std::string_view kMarker = "\xC4\xC4\xC4\xCD\xCD\xCD";
 // The same marker as a UTF-8 editor writes it, read as code page 437 bytes.
-constexpr std::string_view kMarkerUtf8 = "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x95\x90\xE2\x95\x90\xE2\x95\x90";
+constexpr std::string_view kMarkerUtf8 =
+    "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"   // ───
+    "\xE2\x95\x90\xE2\x95\x90\xE2\x95\x90";  // ═══
 constexpr std::string_view kEntryEnd = "---";
 constexpr int kOutOfMemoryExit = 1;
 
@@ -126,7 +128,9 @@ class KeywordFileParser {
 
 }  // namespace
 
-bool isSectionMarker(const std::string& line) { return line.starts_with(kMarker) || line.starts_with(kMarkerUtf8); }
+bool isSectionMarker(const std::string& line) {
+  return line.starts_with(kMarker) || line.starts_with(kMarkerUtf8);
+}
 
 bool isBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -141,7 +142,8 @@ void ElizaAnswer(Door& door, std::string line) {
   upperAscii(line);
   const ElizaTables& tables = door.eliza;
   // A blank farewell keyword would be found in every line: it is none.
-  const std::size_t farewell = isBlank(tables.FarewellKeyword) ? std::string::npos : line.find(tables.FarewellKeyword);
+  const std::size_t farewell =
+      isBlank(tables.FarewellKeyword) ? std::string::npos : line.find(tables.FarewellKeyword);
   if (farewell != std::string::npos) {
     typeReply(door, tables.FarewellReply, reflectionAfter(spoken, farewell + tables.FarewellKeyword.size()));
     door.chat.QuitFlag = true;

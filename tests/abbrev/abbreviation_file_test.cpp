@@ -68,7 +68,8 @@ TEST(AbbreviationFile, ReadsUtf8FilesAndEitherSpellingOfTheEndMark) {
   EXPECT_EQ(flattened(readTable("caf\r\ncafé au lait\r\n≡LAST LINE≡\r\nnote\r\nafter\r\n")),
             (std::vector<std::string>{"caf", "caf\x82 au lait"}));
   const std::string wide = std::string(39, 'e') + "é";  // 40 characters, 41 bytes
-  EXPECT_EQ(flattened(readTable("w\n" + wide + "\n")), (std::vector<std::string>{"w", std::string(39, 'e') + "\x82"}));
+  EXPECT_EQ(flattened(readTable("w\n" + wide + "\n")),
+            (std::vector<std::string>{"w", std::string(39, 'e') + "\x82"}));
   EXPECT_EQ(flattened(readTable("caf\r\ncaf\x82\r\n≡LAST LINE≡\r\nnote\r\nafter\r\n")),
             (std::vector<std::string>{"caf", "caf\x82"}));
 }
@@ -96,11 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "brb\r\n" + kLong + "\r\nttyl\r\ntalk to you later\r\n" + kEndMark + "\r\n" + kNotes},
         AddedCase{"LineFeedsStayLineFeeds", "brb\nback\n" + kEndMark + "\n",
                   "brb\nback\nttyl\ntalk to you later\n" + kEndMark + "\n"},
-        AddedCase{"EndMarkGetsALineEnd", "brb\r\nback\r\n" + kEndMark, "brb\r\nback\r\nttyl\r\ntalk to you later\r\n" + kEndMark},
-        AddedCase{"NoEndMarkGetsOne", "brb\r\nback", "brb\r\nback\r\nttyl\r\ntalk to you later\r\n" + kEndMark + "\r\n"},
+        AddedCase{"EndMarkGetsALineEnd", "brb\r\nback\r\n" + kEndMark,
+                  "brb\r\nback\r\nttyl\r\ntalk to you later\r\n" + kEndMark},
+        AddedCase{"NoEndMarkGetsOne", "brb\r\nback",
+                  "brb\r\nback\r\nttyl\r\ntalk to you later\r\n" + kEndMark + "\r\n"},
         AddedCase{"LoneAbbreviationStaysUnread", "brb\r\nback\r\nlol\r\n",
                   "brb\r\nback\r\nttyl\r\ntalk to you later\r\n" + kEndMark + "\r\nlol\r\n"},
-        AddedCase{"Utf8FileStaysUtf8", "caf\ncafé\n≡LAST LINE≡\n", "caf\ncafé\nttyl\ntalk to you later\n≡LAST LINE≡\n"},
+        AddedCase{"Utf8FileStaysUtf8", "caf\ncafé\n≡LAST LINE≡\n",
+                  "caf\ncafé\nttyl\ntalk to you later\n≡LAST LINE≡\n"},
         AddedCase{"EndMarkFirst", kEndMark + "\r\n", "ttyl\r\ntalk to you later\r\n" + kEndMark + "\r\n"},
         AddedCase{"NewFile", "", "ttyl\r\ntalk to you later\r\n" + kEndMark + "\r\n"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });

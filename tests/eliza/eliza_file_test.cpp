@@ -168,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BlankKeywordLine,
     ::testing::Values(BlankLineCase{"EmptyBetweenEntries", {"CAT", "Cats!", "---", "", "DOG", "Dogs!", "---"}},
                       BlankLineCase{"BlanksBetweenEntries", {"CAT", "Cats!", "---", " \t ", "DOG", "Dogs!", "---"}},
-                      BlankLineCase{"SeveralBeforeTheFirst", {"", "", "CAT", "Cats!", "---", "DOG", "Dogs!", "---", ""}}),
+                      BlankLineCase{"SeveralBeforeTheFirst",
+                                    {"", "", "CAT", "Cats!", "---", "DOG", "Dogs!", "---", ""}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Linux editors write the file in UTF-8: its markers and its letters are read

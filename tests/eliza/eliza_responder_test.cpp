@@ -242,7 +242,8 @@ class ElizaReflects : public ElizaChat, public ::testing::WithParamInterface<Ref
 TEST_P(ElizaReflects, WhatFollowsTheKeyword) {
   host_.callerTypes(std::string(GetParam().line) + "\r");
   chat(keywordFileText("BYE", "Bye.", {}, {"You say ~r?"},
-                       {"_I_AM_", "You are ~r?", "---", "_I_AM", "Are you?", "---", "_BECAUSE_", "Is that why ~r?", "---"}),
+                       {"_I_AM_", "You are ~r?", "---", "_I_AM", "Are you?", "---",  //
+                        "_BECAUSE_", "Is that why ~r?", "---"}),
        [&](Door&) { EXPECT_EQ(elizaRow(2), GetParam().reply); });
   EXPECT_EQ(conversation(logText()),
             (Lines{std::string("User  : ") + GetParam().line, std::string("ELIZA : ") + GetParam().reply}));
