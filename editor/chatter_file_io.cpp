@@ -1,8 +1,4 @@
 // Loading and saving LORVEX<n>.CFG on disk.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +8,7 @@
 #include "chatter/chatter_word_reader.h"
 #include "chatter/chatter_writer.h"
 #include "editor/chatter_file.h"
+#include "files/file_rewrite.h"
 
 namespace lorvex::editor {
 namespace {
@@ -38,74 +35,6 @@ std::string badNumberReport(const std::filesystem::path& path, const ChatterText
          ansi::cp437ToUtf8(problem.found) + "\"";
 }
 
-// A closed descriptor on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { close(); }
-  int get() const { return fd_; }
-  bool close() {
-    if (fd_ < 0) return true;
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-int createTemporary(const std::filesystem::path& temporary) {
-  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-  int fd = ::open(temporary.c_str(), flags, 0666);
-  if (fd < 0 && errno == EEXIST) {
-    ::unlink(temporary.c_str());  // left over from a run that died with our pid
-    fd = ::open(temporary.c_str(), flags, 0666);
-  }
-  return fd;
-}
-
-bool writeAllTo(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = ENOSPC;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// The old file's permissions carry over to the new one.
-void keepMode(int fd, const std::filesystem::path& path) {
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-}
-
-bool writeThroughTemporary(const std::filesystem::path& path, const std::filesystem::path& temporary,
-                           std::string_view text) {
-  Descriptor fd(createTemporary(temporary));
-  if (fd.get() < 0) return false;
-  keepMode(fd.get(), path);
-  if (!writeAllTo(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.close()) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    errno = error;
-    return false;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    errno = error;
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool loadChatterFile(const std::filesystem::path& path, int chatterNumber, ChatterDef& chatter,
@@ -129,10 +58,8 @@ bool loadChatterFile(const std::filesystem::path& path, int chatterNumber, Chatt
 }
 
 bool saveChatterFile(const std::filesystem::path& path, const ChatterDef& chatter, std::string& problem) {
-  std::filesystem::path temporary = path;
-  temporary += "." + std::to_string(::getpid()) + ".tmp";
-  if (!writeThroughTemporary(path, temporary, writeChatterText(chatter))) {
-    problem = "cannot write " + displayName(path) + ": " + std::strerror(errno);
+  if (const std::error_code error = files::rewriteFile(path, writeChatterText(chatter))) {
+    problem = "cannot write " + displayName(path) + ": " + error.message();
     return false;
   }
   return true;

@@ -6,7 +6,10 @@ greetings up to a line starting with the marker, default replies up to the
 next marker, then keyword entries: the keyword (an underscore is a space, so
 "_YOU_" is the word alone), its replies, and a line starting with "---".
 A reply line ending in "@" goes on on the next line; "~n" is the caller's
-name, "~y" the city, "~c" the country, "~f" the board's name.
+name, "~y" the city, "~c" the country, "~f" the board's name, and "~r" what
+the caller said after the keyword, said back ("I am sad about my job" gives
+"sad about your job" after "_I_AM_"). A reply whose macro has nothing to type
+(the host may not know the city) gives way to another reply.
 """
 from pathlib import Path
 
@@ -40,6 +43,7 @@ DEFAULTS = [
     "Sorry, my mind wandered for a second. What were we saying?",
     "Uh huh. And then?",
     "Well, that's life, I suppose.",
+    "Why do you say ~r?",
 ]
 
 # (keywords, replies): every keyword gets its own entry with the same replies.
@@ -80,45 +84,55 @@ TOPICS = [
         "Hi! It's good to have some company.",
     ]),
     (["_I_AM_", "_I'M_", "_IM_"], [
-        "How long have you been like that?",
+        "Why do you say you are ~r?",
+        "How long have you been ~r?",
         "Do you enjoy being that way?",
         "Why do you tell me you are, ~n?",
     ]),
     (["_I_FEEL_"], [
+        "Why do you feel ~r?",
         "Do you often feel that way?",
         "What do you think makes you feel like that?",
     ]),
     (["_I_THINK_"], [
+        "Why do you think ~r?",
         "What makes you think so?",
         "Do you really think so, or are you just saying it?",
     ]),
-    (["_I_WANT_", "_I_WISH_"], [
-        "What would it mean to you if you got it?",
+    (["_I_WANT_"], [
+        "What would it mean to you if you got ~r?",
+        "Why do you want ~r?",
         "Why do you want that?",
     ]),
+    (["_I_WISH_"], [
+        "Why do you wish ~r?",
+        "What would it mean to you if you got it?",
+    ]),
     (["_I_NEED_"], [
-        "Why do you need it?",
+        "Why do you need ~r?",
         "Would it really help you to get it?",
     ]),
     (["_I_CAN'T_", "_I_CANT_", "_I_CANNOT_"], [
-        "How do you know you can't?",
+        "How do you know you can't ~r?",
         "Maybe you could if you tried.",
     ]),
     (["_I_LOVE_", "_I_LIKE_"], [
+        "What do you like most about ~r?",
         "Tell me more about that. What is it you like so much?",
         "Nice! I like it when people have things they enjoy.",
     ]),
     (["_I_HATE_"], [
+        "Why do you hate ~r?",
         "Hate is a strong feeling. What brought that on?",
         "Is it really that bad?",
     ]),
     (["_I_DON'T_", "_I_DONT_"], [
-        "Why don't you?",
+        "Why don't you ~r?",
         "Would you like to?",
     ]),
     (["_YOU_ARE_", "_YOU'RE_", "_YOURE_", "_U_R_"], [
-        "What makes you think I am?",
-        "Does it please you to believe I am?",
+        "What makes you think I am ~r?",
+        "Does it please you to believe I am ~r?",
         "We were talking about you, not me.",
     ]),
     (["_ARE_YOU_"], [

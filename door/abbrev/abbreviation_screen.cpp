@@ -1,15 +1,17 @@
 // Ctrl-L: every abbreviation in a framed list, then adding one.
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "ansi/cp437.h"
 #include "door/abbrev/abbreviation_file.h"
+#include "door/abbrev/abbreviation_saving.h"
 #include "door/abbrev/abbreviations.h"
 #include "door/screen/pause_pex.h"
 #include "door/state/chat_log.h"
 #include "door/state/color_code_printer.h"
 #include "door/state/door.h"
 #include "door/state/line_end.h"
-#include "door/state/replace_file.h"
 #include "door/windows/chat_screen.h"
 
 namespace lorvex {
@@ -44,21 +46,35 @@ bool mayAdd(Door& door) {
 // The end mark as an abbreviation would end the file there on the next
 // start and lose every pair after it; it is refused as a duplicate is.
 bool refused(const Door& door, const std::string& text) {
-  return text == kAbbrevEndMark || findAbbreviation(door.abbrevs, text) != nullptr;
+  return isAbbrevEndMark(text) || findAbbreviation(door.abbrevs, text) != nullptr;
 }
 
-void showDuplicate(Door& door) {
+// A word ends at a blank and holds no control character, so an abbreviation
+// holding one would never be typed as a word and never expand.
+bool isOneWord(const std::string& text) {
+  return std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+constexpr std::string_view kDuplicateNotice = "@X04─@X0C─ @X0FD@X07uplicate @X0C─@X04─";
+constexpr std::string_view kNotOneWordNotice =
+    "@X04─@X0C─ @X0FN@X07o blanks: an abbreviation is one word @X0C─@X04─";
+constexpr std::string_view kNotSavedNotice =
+    "@X04─@X0C─ @X0FL@X07ORVEX.ABV cannot be written: kept for this chat only @X0C─@X04─";
+
+// A notice under the answers, read during the pause.
+void showNotice(Door& door, std::string_view notice) {
   door.host.HostPrint("\n\n");
-  PrintColorCodedLine(door.host, "@X04─@X0C─ @X0FD@X07uplicate @X0C─@X04─"_cp437);
+  PrintColorCodedLine(door.host, ansi::utf8ToCp437(notice));
   door.host.HostPrint("\n");
   RunPausePex(door);
 }
 
 // The new pair is kept for this chat even when the file cannot be rewritten.
-void addPair(Door& door, Abbreviation pair) {
+void addPair(Door& door, const Abbreviation& pair) {
+  const AddResult result = addToAbbreviationFile(abbreviationFilePath(door), pair, door.abbrevs);
+  if (result == AddResult::kDuplicate) return showNotice(door, kDuplicateNotice);
   LogLine(door, "≡ Adding abbreviation '"_cp437 + pair.Short + "' -> '" + pair.Expansion + "' ≡"_cp437);
-  door.abbrevs.Pairs.push_back(std::move(pair));
-  replaceFile(abbreviationFilePath(door), abbreviationFileText(door.abbrevs));
+  if (result == AddResult::kNotSaved) showNotice(door, kNotSavedNotice);
 }
 
 void offerToAdd(Door& door) {
@@ -71,13 +87,14 @@ void offerToAdd(Door& door) {
   // A line end typed into a pair would split it in the file and shift every later pair.
   CutAtLineEnd(abbreviation);
   if (abbreviation.empty()) return;
-  if (refused(door, abbreviation)) return showDuplicate(door);
+  if (!isOneWord(abbreviation)) return showNotice(door, kNotOneWordNotice);
+  if (refused(door, abbreviation)) return showNotice(door, kDuplicateNotice);
   host.HostPrint("\n\n");
   PrintColorCoded(host, "@X0FE@X07xpand @X0Ft@X07o @X0F: @X0E");
   std::string expansion = host.HostInputLine(static_cast<int>(kAbbrevLineLength), kFreeText);
   CutAtLineEnd(expansion);
   if (expansion.empty()) return;
-  if (expansion == kAbbrevEndMark) return showDuplicate(door);
+  if (isAbbrevEndMark(expansion)) return showNotice(door, kDuplicateNotice);
   addPair(door, {std::move(abbreviation), std::move(expansion)});
 }
 

@@ -65,10 +65,7 @@ std::uint8_t startingStatLine(Door& door) {
 }
 
 void greet(Door& door) {
-  const auto& greetings = door.eliza.StartUpLines;
-  if (!(door.config.StartUpLine != 0 || door.chat.ElizaMode) || greetings.empty()) return;
-  const auto choice = static_cast<std::size_t>(door.random()) % greetings.size();
-  ElizaTypeText(door, greetings[choice]);
+  if (door.config.StartUpLine != 0 || door.chat.ElizaMode) typeGreeting(door);
 }
 
 void releaseTables(Door& door) {
@@ -109,6 +106,7 @@ bool StartUpDoor(Door& door, const std::vector<std::string>& arguments) {
     return false;
   }
   DrawChatScreen(door);
+  if (isElizaStart(arguments) && !door.chat.ElizaMode) showElizaUnavailable(door);
   if (door.chat.ElizaMode) door.windows.LocalKeysWindow = 1;
   greet(door);
   door.host.HostInstallKeyHook(kSysopKeysHook, [&door](int key) { return SysopKeyHook(door, key); });

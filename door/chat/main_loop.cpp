@@ -68,6 +68,10 @@ void carryOutLookKey(Door& door, std::uint8_t key) {
 void carryOutSysopCommand(Door& door, std::uint8_t key) {
   switch (key) {
     case kCtrlE:
+      if (!door.chat.ElizaMode && !elizaCanAnswer(door)) {
+        showElizaUnavailable(door);
+        break;
+      }
       switchElizaMode(door);
       DrawStatusLine(door, false);
       break;
@@ -172,6 +176,9 @@ bool readKey(Door& door) {
 
 void switchElizaMode(Door& door) {
   auto& windows = door.windows;
+  // The sysop's window changes hands: the row typed so far is logged under
+  // the name of who typed it, and the other starts on a fresh row.
+  finishRow(door, 0);
   door.chat.ElizaMode = !door.chat.ElizaMode;
   windows.LocalKeysWindow = door.chat.ElizaMode ? 1 : 0;
   windows.RemoteKeysWindow = 1;

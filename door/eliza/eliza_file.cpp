@@ -3,18 +3,25 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "door/eliza/eliza.h"
 #include "door/eliza/fixed_line_reader.h"
 #include "door/state/door.h"
+#include "door/state/text_file_encoding.h"
 
 namespace lorvex {
 namespace {
 
 constexpr std::string_view kMarker = "\xC4\xC4\xC4\xCD\xCD\xCD";
+// The same marker as a UTF-8 editor writes it, read as code page 437 bytes.
+constexpr std::string_view kMarkerUtf8 =
+    "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"   // ───
+    "\xE2\x95\x90\xE2\x95\x90\xE2\x95\x90";  // ═══
 constexpr std::string_view kEntryEnd = "---";
 constexpr int kOutOfMemoryExit = 1;
 
@@ -76,9 +83,17 @@ class KeywordFileParser {
     }
   }
 
+  // A keyword line of blanks (a blank line between entries) would match
+  // every line and shadow every entry after it: it is passed over.
+  std::optional<std::string> nextKeywordLine() {
+    auto line = nextLine();
+    while (line && isBlank(*line)) line = nextLine();
+    return line;
+  }
+
   // Entries after the 200th are not read: the file is left there.
   void readKeywords() {
-    auto line = nextLine();
+    auto line = nextKeywordLine();
     while (line && tables_.Keywords.size() < kMaxKeywords) {
       KeywordEntry entry{keywordOf(*line), {}};
       const bool closed = readReplies(entry);
@@ -86,7 +101,7 @@ class KeywordFileParser {
       // trailing blank line would otherwise become a keyword matching everything.
       if (closed || !entry.Replies.empty()) tables_.Keywords.push_back(std::move(entry));
       if (!closed) return;
-      line = nextLine();
+      line = nextKeywordLine();
     }
   }
 
@@ -113,12 +128,20 @@ class KeywordFileParser {
 
 }  // namespace
 
-bool isSectionMarker(const std::string& line) { return line.starts_with(kMarker); }
+bool isSectionMarker(const std::string& line) {
+  return line.starts_with(kMarker) || line.starts_with(kMarkerUtf8);
+}
+
+bool isBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 void readElizaTables(std::istream& in, ElizaTables& tables) {
   tables = ElizaTables{};
   if (in.rdbuf() == nullptr) return;
-  KeywordFileParser(*in.rdbuf(), tables).parse();
+  // The whole file first: whether it is UTF-8 is decided for the file as a
+  // whole, and its lines are then measured in characters.
+  const std::string bytes{std::istreambuf_iterator<char>(in.rdbuf()), std::istreambuf_iterator<char>()};
+  std::stringbuf text(cp437FileText(bytes), std::ios::in);
+  KeywordFileParser(text, tables).parse();
 }
 
 std::string elizaFilePath(const Door& door) {
@@ -127,9 +150,11 @@ std::string elizaFilePath(const Door& door) {
 
 namespace {
 
-// Without its keyword file an Eliza chat becomes an ordinary chat.
-void withoutKeywordFile(Door& door) {
-  door.eliza = ElizaTables{};
+// Without keywords an Eliza chat becomes an ordinary chat; the host log says why.
+void withoutKeywords(Door& door) {
+  if (door.chat.ElizaMode) {
+    door.host.HostLogLine(0, "Lorvex : " + elizaProblem(door, elizaFilePath(door)) + " - Eliza stays off");
+  }
   door.chat.ElizaMode = false;
   door.chat.SpeakerName[0] = "Sysop";
 }
@@ -139,20 +164,23 @@ void withoutKeywordFile(Door& door) {
 void loadElizaTables(Door& door, std::istream& in) {
   try {
     readElizaTables(in, door.eliza);
+    door.eliza.FileRead = true;
   } catch (const std::bad_alloc&) {
     door.eliza = ElizaTables{};
     door.host.HostPrint("Out of memory loading Eliza keywords. [ENTER]\t");
     door.host.HostExit(kOutOfMemoryExit);
   } catch (const std::exception&) {
     // A file that opens but cannot be read (a directory, a disk error).
-    withoutKeywordFile(door);
+    door.eliza = ElizaTables{};
   }
+  if (!elizaCanAnswer(door)) withoutKeywords(door);
 }
 
 void LoadElizaFile(Door& door) {
   std::ifstream file(elizaFilePath(door), std::ios::binary);
-  if (!file) return withoutKeywordFile(door);
-  loadElizaTables(door, file);
+  if (file) return loadElizaTables(door, file);
+  door.eliza = ElizaTables{};
+  withoutKeywords(door);
 }
 
 }  // namespace lorvex

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <istream>
+#include <string>
+#include <string_view>
 
 #include "door/state/eliza_tables.h"
 
@@ -22,8 +24,12 @@ inline constexpr std::size_t kReplyLength = 238;  // before the appended "|"
 // buffer throws when it cannot read.
 void readElizaTables(std::istream& in, ElizaTables& tables);
 
-// The section marker at the start of a line: "───═══" in code page 437.
+// The section marker at the start of a line: "───═══" in code page 437, or
+// as a UTF-8 editor writes it.
 bool isSectionMarker(const std::string& line);
+
+// A line of nothing but blanks, or none at all.
+bool isBlank(std::string_view line);
 
 }  // namespace lorvex
 
@@ -33,7 +39,9 @@ struct Door;
 
 // LoadElizaFile after the file is open: fills door.eliza from in; when memory
 // runs out it frees the tables, says so and ends the door; a file that cannot
-// be read is taken as a missing one.
+// be read is taken as a missing one. Tables that give Eliza nothing to answer
+// with switch ElizaMode off, as a missing file does, and an Eliza chat says
+// why in the host log.
 void loadElizaTables(Door& door, std::istream& in);
 
 // "%sLORVEX.EL%d" with LorvexPath and ElizaFileNumber.

@@ -15,7 +15,9 @@ std::string field(const char (&text)[N]) {
 
 }  // namespace
 
-std::string elizaMacroText(Door& door, char letter) {
+bool namesMacro(char letter) { return std::string_view("napysc#fvr").find(letter) != std::string_view::npos; }
+
+std::string elizaMacroText(Door& door, char letter, std::string_view reflection) {
   const LorvexUserRecord& user = door.host.HostUser();
   switch (letter) {
     case 'n': return field(user.Name);
@@ -27,6 +29,7 @@ std::string elizaMacroText(Door& door, char letter) {
     case '#': return field(user.DataPhone);
     case 'f': return door.host.HostItemText(kItemFirst);
     case 'v': return door.host.HostItemText(kItemSecond);
+    case 'r': return std::string(reflection);
     default: return {};
   }
 }

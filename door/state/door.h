@@ -1,8 +1,8 @@
 // door/state/: the bottom of the door. It holds the Door record with the
 // plain records in it (chat state, settings, chatter, windows, Eliza's and the
 // abbreviations' tables), the settings files, the conversation log, file
-// helpers and the colour-code printer. It uses host/, ansi/ and chatter/, and
-// no other folder of the door: every folder above may use it.
+// helpers and the colour-code printer. It uses host/, ansi/, chatter/ and
+// files/, and no other folder of the door: every folder above may use it.
 //
 // Door: all the state of one run of the door, created by the entry function.
 #pragma once

@@ -9,7 +9,7 @@
 #include "door/state/door.h"
 #include "door/state/dos_file_time.h"
 #include "door/state/ini_keys.h"
-#include "door/state/replace_file.h"
+#include "files/file_rewrite.h"
 #include "host/host.h"
 
 namespace lorvex {
@@ -107,7 +107,7 @@ bool isStale(const DoorConfig& image, const DosFileTime& ini) {
 bool writeImage(const std::string& path, const DoorConfig& config) {
   std::array<char, sizeof(DoorConfig)> bytes{};
   std::memcpy(bytes.data(), &config, sizeof(DoorConfig));
-  return replaceFile(path, std::string_view(bytes.data(), bytes.size()));
+  return !files::rewriteFile(path, std::string_view(bytes.data(), bytes.size()));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ struct ElizaTables {
   std::vector<std::string> StartUpLines;    // at most 50
   std::vector<std::string> DefaultReplies;  // at most 50
   std::vector<KeywordEntry> Keywords;       // at most 200; NumKeywords is Keywords.size()
+  bool FileRead = false;                    // the tables were filled from a keyword file
 };
 
 }  // namespace lorvex

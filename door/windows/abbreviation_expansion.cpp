@@ -20,7 +20,7 @@ void eraseWord(Door& door, ChatWindow& window) {
   for (std::size_t i = 0; i < length; ++i) door.host.HostPrintText("\b \b");
   std::string& row = cursorRowText(window);
   row.resize(row.size() - length);
-  if (door.chat.ElizaMode && door.windows.CurrentWindow == 1) {
+  if (collectsCallerLine(door)) {
     std::string& input = door.windows.ElizaInput;
     input.resize(input.size() - std::min(length, input.size()));
   }
@@ -29,7 +29,7 @@ void eraseWord(Door& door, ChatWindow& window) {
 }
 
 void appendToElizaInput(Door& door, const std::string& text) {
-  if (!door.chat.ElizaMode || door.windows.CurrentWindow != 1) return;
+  if (!collectsCallerLine(door)) return;
   std::string& input = door.windows.ElizaInput;
   input.append(text, 0, kElizaInputCapacity - std::min(kElizaInputCapacity, input.size()));
 }

@@ -164,7 +164,9 @@ void resetWindow(Door& door, int index) {
 
 ChatWindow& currentWindow(Door& door) { return door.windows.Windows[door.windows.CurrentWindow & 1u]; }
 
-bool elizaListens(const Door& door) { return door.chat.ElizaMode && door.windows.CurrentWindow == 1; }
+bool collectsCallerLine(const Door& door) { return door.windows.CurrentWindow == 1; }
+
+bool elizaListens(const Door& door) { return door.chat.ElizaMode && collectsCallerLine(door); }
 
 ChatterRect windowRect(const Door& door, int window) {
   const ChatterRect& file = door.chatter.Window[static_cast<std::size_t>(window & 1)];
@@ -210,6 +212,14 @@ void NextRow(Door& door) {
   cursorBack(door);
 }
 
+void finishRow(Door& door, std::uint8_t window) {
+  const std::uint8_t current = std::exchange(door.windows.CurrentWindow, window);
+  ChatWindow& finished = currentWindow(door);
+  if (!cursorRowText(finished).empty()) NextRow(door);
+  endWord(finished);
+  door.windows.CurrentWindow = current;
+}
+
 void TypeChar(Door& door, std::uint8_t ch) {
   ChatWindow& window = currentWindow(door);
   if (window.CursorColumn >= currentRect(door).Right) breakFullRow(door);
@@ -217,7 +227,7 @@ void TypeChar(Door& door, std::uint8_t ch) {
   raiseFadeStep(window);
   appendCapped(window.Word, static_cast<char>(ch), kWordCapacity);
   appendCapped(cursorRowText(window), static_cast<char>(ch), kRowCapacity);
-  if (elizaListens(door)) collectForEliza(door, static_cast<char>(ch));
+  if (collectsCallerLine(door)) collectForEliza(door, static_cast<char>(ch));
   window.CursorColumn = static_cast<std::uint8_t>(window.CursorColumn + 1);
 }
 
@@ -229,7 +239,7 @@ void TypeSpace(Door& door) {
   door.host.HostPutChar(' ');
   endWord(window);
   appendCapped(cursorRowText(window), ' ', kRowCapacity);
-  if (elizaListens(door)) collectForEliza(door, ' ');
+  if (collectsCallerLine(door)) collectForEliza(door, ' ');
   window.CursorColumn = static_cast<std::uint8_t>(window.CursorColumn + 1);
   if (window.CursorColumn >= currentRect(door).Right) NextRow(door);
 }
@@ -244,6 +254,7 @@ std::string TypeEnter(Door& door) {
   cursorRowText(window).clear();
   window.CursorColumn = currentRect(door).Left;
   cursorBack(door);
+  if (!collectsCallerLine(door)) return {};
   collectForEliza(door, ' ');
   return std::exchange(door.windows.ElizaInput, " ");
 }
@@ -255,7 +266,7 @@ void TypeBackspace(Door& door) {
   } else {
     backUpToRowAbove(door, window);
   }
-  if (elizaListens(door) && !door.windows.ElizaInput.empty()) door.windows.ElizaInput.pop_back();
+  if (collectsCallerLine(door) && !door.windows.ElizaInput.empty()) door.windows.ElizaInput.pop_back();
   window.FadeStep = static_cast<std::uint8_t>(std::min<std::size_t>(window.Word.size(), kLastFadeStep));
 }
 
@@ -268,7 +279,7 @@ void ClearWindow(Door& door) {
   window.Word.clear();
   window.CursorColumn = rect.Left;
   window.CursorRow = rect.Top;
-  door.windows.ElizaInput = " ";
+  if (collectsCallerLine(door)) door.windows.ElizaInput = " ";
 }
 
 void SwitchWindows(Door& door) {

@@ -36,14 +36,24 @@ void TypeChar(Door& door, std::uint8_t ch);
 // Ends the word (expanding an abbreviation) and places a space in RestColor.
 void TypeSpace(Door& door);
 // Ends the word (expanding an abbreviation) and the row; refreshes the clock.
-// Returns the line ElizaInput collected, closed by a blank, and starts it
-// anew: while Eliza listens, that is the caller's line for her to answer.
+// In the caller's window, returns the line ElizaInput collected, closed by a
+// blank, and starts it anew: while Eliza listens, that is the caller's line
+// for her to answer. In the sysop's window it returns nothing.
 std::string TypeEnter(Door& door);
+// True while typing goes into the caller's window, whose line ElizaInput
+// collects whether or not Eliza listens: switched on in mid-line, she hears
+// the whole line.
+bool collectsCallerLine(const Door& door);
 // True while Eliza hears what is typed: in Eliza mode, in the caller's window.
 bool elizaListens(const Door& door);
+// Ends window's unfinished row as a full row ends: it is logged under the
+// window's speaker and the cursor goes to the start of the next row; the word
+// typed so far ends as it stands. A window whose row is empty stays as it is.
+void finishRow(Door& door, std::uint8_t window);
 // Removes the last character, or moves to the end of the row above.
 void TypeBackspace(Door& door);
-// Ctrl-W: blanks the current window as far as its rows held text.
+// Ctrl-W: blanks the current window as far as its rows held text; in the
+// caller's window the line collected for Eliza starts anew.
 void ClearWindow(Door& door);
 // Ctrl-S: swaps the windows the two keyboards type into.
 void SwitchWindows(Door& door);

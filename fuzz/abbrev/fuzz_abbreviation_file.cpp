@@ -1,5 +1,6 @@
-// Random abbreviation files: the table stays within its capacities, and the
-// file the door would write for it reads back as the same table.
+// Random abbreviation files: the table stays within its capacities, the file
+// the door would write for it reads back as the same table, and a pair added
+// to the file reads back after the pairs it held.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -35,5 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (!sameTable(readTable(lorvex::abbreviationFileText(table)), table)) __builtin_trap();
+  if (table.Pairs.size() < lorvex::kMaxAbbrevs) {
+    const lorvex::Abbreviation pair{"ttyl", "talk to you later \x82"};
+    lorvex::AbbrevTable added = table;
+    added.Pairs.push_back(pair);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (!sameTable(readTable(lorvex::withAddedPair(text, pair)), added)) __builtin_trap();
+  }
   return 0;
 }

@@ -1,11 +1,13 @@
 // Random keyword files: the tables must stay within their capacities and
-// every stored reply must end with the Enter the loader appends.
+// every stored reply must end with the Enter the loader appends. The same
+// bytes as a caller's line: its reflection never grows past a bound.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "door/eliza/eliza_file.h"
+#include "door/eliza/reflection.h"
 
 namespace {
 
@@ -30,5 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lorvex::ElizaTables tables;
   lorvex::readElizaTables(in, tables);
   if (!withinCapacities(tables)) __builtin_trap();
+  // No word grows by more than "yourself" for "me".
+  const std::string line(reinterpret_cast<const char*>(data), size);
+  if (lorvex::reflectPersons(line).size() > 4 * size) __builtin_trap();
   return 0;
 }

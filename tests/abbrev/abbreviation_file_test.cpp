@@ -62,6 +62,58 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a", std::string(40, 'f'), "b", std::string(40, 'g')}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Linux editors write the file in UTF-8: its text and its end mark are read
+// as the characters they spell; a code page 437 file takes the mark either way.
+TEST(AbbreviationFile, ReadsUtf8FilesAndEitherSpellingOfTheEndMark) {
+  EXPECT_EQ(flattened(readTable("caf\r\ncafé au lait\r\n≡LAST LINE≡\r\nnote\r\nafter\r\n")),
+            (std::vector<std::string>{"caf", "caf\x82 au lait"}));
+  const std::string wide = std::string(39, 'e') + "é";  // 40 characters, 41 bytes
+  EXPECT_EQ(flattened(readTable("w\n" + wide + "\n")),
+            (std::vector<std::string>{"w", std::string(39, 'e') + "\x82"}));
+  EXPECT_EQ(flattened(readTable("caf\r\ncaf\x82\r\n≡LAST LINE≡\r\nnote\r\nafter\r\n")),
+            (std::vector<std::string>{"caf", "caf\x82"}));
+}
+
+struct AddedCase {
+  const char* name;
+  std::string before;
+  std::string after;
+};
+
+class AddedPair : public ::testing::TestWithParam<AddedCase> {};
+
+// Adding ttyl keeps every other byte of the file as it stands.
+TEST_P(AddedPair, GoesInBeforeTheEndMark) {
+  EXPECT_EQ(withAddedPair(GetParam().before, {"ttyl", "talk to you later"}), GetParam().after);
+}
+
+const std::string kLong(50, 'L');
+const std::string kNotes = "Notes: brb was added by Zek\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AddedPair,
+    ::testing::Values(
+        AddedCase{"LongLinesAndNotesStay", "brb\r\n" + kLong + "\r\n" + kEndMark + "\r\n" + kNotes,
+                  "brb\r\n" + kLong + "\r\nttyl\r\ntalk to you later\r\n" + kEndMark + "\r\n" + kNotes},
+        AddedCase{"LineFeedsStayLineFeeds", "brb\nback\n" + kEndMark + "\n",
+                  "brb\nback\nttyl\ntalk to you later\n" + kEndMark + "\n"},
+        AddedCase{"EndMarkGetsALineEnd", "brb\r\nback\r\n" + kEndMark,
+                  "brb\r\nback\r\nttyl\r\ntalk to you later\r\n" + kEndMark},
+        AddedCase{"NoEndMarkGetsOne", "brb\r\nback",
+                  "brb\r\nback\r\nttyl\r\ntalk to you later\r\n" + kEndMark + "\r\n"},
+        AddedCase{"LoneAbbreviationStaysUnread", "brb\r\nback\r\nlol\r\n",
+                  "brb\r\nback\r\nttyl\r\ntalk to you later\r\n" + kEndMark + "\r\nlol\r\n"},
+        AddedCase{"Utf8FileStaysUtf8", "caf\ncafé\n≡LAST LINE≡\n",
+                  "caf\ncafé\nttyl\ntalk to you later\n≡LAST LINE≡\n"},
+        AddedCase{"EndMarkFirst", kEndMark + "\r\n", "ttyl\r\ntalk to you later\r\n" + kEndMark + "\r\n"},
+        AddedCase{"NewFile", "", "ttyl\r\ntalk to you later\r\n" + kEndMark + "\r\n"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(AbbreviationFile, AddedPairInAUtf8FileIsWrittenInUtf8) {
+  EXPECT_EQ(withAddedPair("caf\ncafé\n≡LAST LINE≡\n", {"thx", "merci \x82\x85"}),
+            "caf\ncafé\nthx\nmerci éà\n≡LAST LINE≡\n");
+}
+
 TEST(AbbreviationFile, HoldsAtMost200Pairs) {
   const auto table = readTable(manyPairs(250));
   ASSERT_EQ(table.Pairs.size(), 200u);

@@ -107,10 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"Duplicate", {}, kTwo, "yLOL\r", true, kTwo},
         AddCase{"EndMarkAsAbbreviation", {}, kTwo, "y" + kEndMark + "\r", true, kTwo},
         AddCase{"EndMarkAsExpansion", {}, kTwo, "yttyl\r" + kEndMark + "\r", true, kTwo},
+        AddCase{"BlanksInside", {}, kTwo, "yb r b\r", true, kTwo},
+        AddCase{"TrailingBlank", {}, kTwo, "yttyl \r", true, kTwo},
         AddCase{"EmptyAbbreviation", {}, kTwo, "y\r", false, kTwo},
         AddCase{"EmptyExpansion", {}, kTwo, "yttyl\r\r", false, kTwo},
         AddCase{"AnsweredNo", {}, kTwo, "n", false, kTwo}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// An abbreviation with a blank in it could never be typed as one word.
+TEST_F(AbbreviationScreen, AbbreviationWithABlankGetsItsNotice) {
+  host_.writeHomeFile("LORVEX.ABV", abbreviationFileBytes(kTwo));
+  host_.sysopTypes("\x0c");
+  host_.callerTypes("yb r b\r");
+  chat({}, [](Door&) {}, {"AddAbbrevLevel = 10"});
+  ASSERT_TRUE(sysopAtPause_.has_value());
+  EXPECT_EQ(pauseRow(9), "Abbreviation  : b r b");
+  EXPECT_EQ(pauseRow(11), "── No blanks: an abbreviation is one word ──"_cp437);
+}
 
 TEST_F(AbbreviationScreen, AddedPairIsLoggedAndExpandsAtOnce) {
   host_.writeHomeFile("LORVEX.ABV", abbreviationFileBytes(kTwo));
@@ -149,6 +162,7 @@ TEST_F(AbbreviationScreen, PairIsKeptForTheChatWhenTheFileCannotBeReplaced) {
   std::filesystem::create_directory(host_.homeDir() / "LORVEX.ABV");
   host_.sysopTypes("\x0c");
   host_.callerTypes("yttyl\rtalk to you later\r");
+  host_.endOfPause();  // the notice's pause
   host_.sysopTypes("ttyl ok\r");
   std::set<std::string> before;
   withDoor({}, [&](Door& door) {
@@ -158,6 +172,86 @@ TEST_F(AbbreviationScreen, PairIsKeptForTheChatWhenTheFileCannotBeReplaced) {
   });
   EXPECT_TRUE(std::filesystem::is_directory(host_.homeDir() / "LORVEX.ABV"));
   EXPECT_EQ(homeEntries(host_.homeDir()), before);
+  ASSERT_TRUE(sysopAtPause_.has_value());
+  EXPECT_EQ(pauseRow(11), "── LORVEX.ABV cannot be written: kept for this chat only ──"_cp437);
+}
+
+// Adding a pair changes nothing else in the file: a longer expansion than
+// the door reads and the sysop's notes after the end mark stay.
+TEST_F(AbbreviationScreen, AddingKeepsEveryOtherByteOfTheFile) {
+  const std::string wide(60, 'w');
+  const std::string notes = "Sysop's notes: brb was Zek's idea\r\n";
+  host_.writeHomeFile("LORVEX.ABV", "brb\r\nbe right back\r\nwide\r\n" + wide + "\r\n" + kEndMark + "\r\n" + notes);
+  host_.sysopTypes("\x0c");
+  host_.callerTypes("yttyl\rtalk to you later\r");
+  chat({}, [](Door&) {});
+  EXPECT_EQ(host_.readHomeFile("LORVEX.ABV"), "brb\r\nbe right back\r\nwide\r\n" + wide +
+                                                  "\r\nttyl\r\ntalk to you later\r\n" + kEndMark + "\r\n" + notes);
+}
+
+// Another node added lol while this chat ran: the file is read again before
+// the new pair goes in, so neither pair is lost, and lol expands here too.
+TEST_F(AbbreviationScreen, PairsAnotherNodeAddedAreKept) {
+  writeHome();
+  host_.writeHomeFile("LORVEX.ABV", abbreviationFileBytes({"brb", "be right back"}));
+  host_.sysopTypes("\x0c");
+  host_.callerTypes("yttyl\rtalk to you later\r");
+  host_.sysopTypes("lol ttyl\r");
+  withDoor({}, [&](Door& door) {
+    host_.writeHomeFile("LORVEX.ABV", abbreviationFileBytes({"brb", "be right back", "lol", "laughing out loud"}));
+    RunMainLoop(door);
+    EXPECT_EQ(screenRow(2), "laughing out loud talk to you later");
+  });
+  EXPECT_EQ(host_.readHomeFile("LORVEX.ABV"),
+            abbreviationFileBytes({"brb", "be right back", "lol", "laughing out loud", "ttyl", "talk to you later"}));
+}
+
+TEST_F(AbbreviationScreen, PairAnotherNodeAddedFirstIsADuplicate) {
+  writeHome({"AddAbbrevLevel = 10"});
+  const std::string theirs = abbreviationFileBytes({"brb", "be right back", "TTYL", "theirs"});
+  host_.writeHomeFile("LORVEX.ABV", abbreviationFileBytes({"brb", "be right back"}));
+  host_.sysopTypes("\x0c");
+  host_.callerTypes("yttyl\rtalk to you later\r");
+  withDoor({}, [&](Door& door) {
+    host_.writeHomeFile("LORVEX.ABV", theirs);
+    RunMainLoop(door);
+  });
+  ASSERT_TRUE(sysopAtPause_.has_value());
+  EXPECT_EQ(pauseRow(12), "── Duplicate ──"_cp437);
+  EXPECT_EQ(host_.readHomeFile("LORVEX.ABV"), theirs);
+}
+
+// LORVEX.ABV shared between homes through a link: the shared file gets the
+// pair and the link stays.
+TEST_F(AbbreviationScreen, SymlinkedFileGetsThePairInItsTarget) {
+  std::filesystem::create_directory(host_.homeDir() / "shared");
+  host_.writeHomeFile("shared/LORVEX.ABV", abbreviationFileBytes(kTwo));
+  std::filesystem::create_symlink("shared/LORVEX.ABV", host_.homeDir() / "LORVEX.ABV");
+  host_.sysopTypes("\x0c");
+  host_.callerTypes("yttyl\rtalk to you later\r");
+  chat({}, [](Door&) {});
+  EXPECT_TRUE(std::filesystem::is_symlink(host_.homeDir() / "LORVEX.ABV"));
+  EXPECT_EQ(host_.readHomeFile("shared/LORVEX.ABV"), abbreviationFileBytes(kTwoAndTtyl));
+}
+
+// The sysop made the file read-only (for root as well): it is not replaced,
+// the caller is told, and the pair works for this chat.
+TEST_F(AbbreviationScreen, ReadOnlyFileIsNotReplaced) {
+  host_.writeHomeFile("LORVEX.ABV", abbreviationFileBytes(kTwo));
+  std::filesystem::permissions(host_.homeDir() / "LORVEX.ABV", std::filesystem::perms::owner_read |
+                                                                   std::filesystem::perms::group_read |
+                                                                   std::filesystem::perms::others_read);
+  host_.sysopTypes("\x0c");
+  host_.callerTypes("yttyl\rtalk to you later\r");
+  host_.endOfPause();
+  host_.sysopTypes("ttyl\r");
+  chat({}, [&](Door&) { EXPECT_EQ(screenRow(2), "talk to you later"); });
+  ASSERT_TRUE(sysopAtPause_.has_value());
+  EXPECT_EQ(pauseRow(13), "── LORVEX.ABV cannot be written: kept for this chat only ──"_cp437);
+  EXPECT_EQ(host_.readHomeFile("LORVEX.ABV"), abbreviationFileBytes(kTwo));
+  EXPECT_EQ(std::filesystem::status(host_.homeDir() / "LORVEX.ABV").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                std::filesystem::perms::others_read);
 }
 
 }  // namespace

@@ -164,10 +164,38 @@ INSTANTIATE_TEST_SUITE_P(Forms, ArgumentTest,
                                            ArgumentCase{{"ELIZA"}, false}, ArgumentCase{{"ELIZA", "word"}, false},
                                            ArgumentCase{{}, false}, ArgumentCase{{"chat", "2"}, false}));
 
-TEST_F(DoorRunTest, ElizaStartWithoutItsKeywordFileIsASysopChat) {
-  writeHome();
-  withDoor({"ELIZA", "7"}, [&](Door&) { EXPECT_EQ(host_.sysopText(3, 24, 1), " "); });
+struct MissingKeywordsCase {
+  const char* name;
+  const char* keywordFile;  // LORVEX.EL7, or nullptr for none
+  const char* problem;
+};
+
+class ElizaStartWithoutKeywords : public DoorFixture, public ::testing::WithParamInterface<MissingKeywordsCase> {};
+
+// Nobody would answer the caller: the chat is a sysop chat, and the sysop
+// learns why on the status row and in the host log.
+TEST_P(ElizaStartWithoutKeywords, IsASysopChatThatSaysWhy) {
+  writeHome({"Logging"});
+  if (GetParam().keywordFile != nullptr) host_.writeHomeFile("LORVEX.EL7", GetParam().keywordFile);
+  host_.sysopTypes("hi\r");
+  withDoor({"ELIZA", "7"}, [&](Door& door) {
+    const std::string notice = std::string(" LORVEX.EL7 ") + GetParam().problem + " - Eliza stays off";
+    EXPECT_EQ(host_.sysopText(1, 24, 79), notice + std::string(79 - notice.size(), ' '));
+    EXPECT_EQ(host_.callerText(1, 24, 79), std::string(79, ' '));
+    EXPECT_EQ(host_.sysopScreen().at(2, 24).attribute, 91);  // StatHighColor
+    RunMainLoop(door);
+  });
+  EXPECT_EQ(host_.hostLog(), (std::vector<std::string>{"Lorvex : " + host_.homeDir().string() + "LORVEX.EL7 " +
+                                                       GetParam().problem + " - Eliza stays off"}));
+  EXPECT_EQ(conversation(logText()), (std::vector<std::string>{"Sysop : hi"}));
+  EXPECT_EQ(host_.screenFilesShown().size(), 1u) << "no AFTERELZ.ANS after a sysop chat";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ElizaStartWithoutKeywords,
+    ::testing::Values(MissingKeywordsCase{"Missing", nullptr, "is missing"},
+                      MissingKeywordsCase{"NoKeywords", "Empty\r\nBYE\r\nBye.\r\nfree\r\n", "holds no keywords"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(DoorRunTest, ElizaChatEndsWithTheAfterElizaScreenAndThePause) {
   writeHome({"EnterPEX = enterpex", "ElizaESC"});

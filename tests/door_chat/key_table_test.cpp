@@ -64,6 +64,9 @@ TEST_P(KeyTableTest, KeyIsCarriedOutOnlyForWhoMayUseIt) {
   ini.push_back("AltUpperCase = BCDEFGHIJKLMNOPQRSTUVWXYZA");
   ini.push_back("AltLowerCase = bcdefghijklmnopqrstuvwxyza");
   writeHome(ini);
+  // Keywords for Ctrl-E to switch Eliza on with.
+  host_.writeHomeFile("LORVEX.EL1", "Keywords\r\nBYE\r\nBye.\r\nfree\r\n" +
+                                        "───═══\r\nGo on.\r\n───═══\r\n"_cp437);
   for (const auto& key : keyCase.keys) host_.queue(key);
   host_.sysopTypes("\x1b");
   withDoor({}, [&](Door& door) {

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,34 @@ TEST(ChatterFileOnDisk, AFailedWriteKeepsTheOldFileWhole) {
   EXPECT_EQ("cannot write LORVEX1.CFG: File too large", problem);
   EXPECT_EQ("old contents", dir.read("LORVEX1.CFG"));
   EXPECT_EQ(std::vector<std::string>{"LORVEX1.CFG"}, dir.names());
+}
+
+// The sysop made the file read-only: lorvexcfg ends with its write error
+// rather than replacing it behind the sysop's back (for root as well).
+TEST(ChatterFileOnDisk, AReadOnlyFileIsRefusedWithOneLineNamingIt) {
+  const ScratchDirectory dir;
+  dir.write("LORVEX1.CFG", "old contents");
+  ::chmod((dir.path() / "LORVEX1.CFG").c_str(), 0444);
+  std::string problem;
+  EXPECT_FALSE(saveChatterFile(dir.path() / "LORVEX1.CFG", everyField(), problem));
+  EXPECT_EQ("cannot write LORVEX1.CFG: Permission denied", problem);
+  EXPECT_EQ("old contents", dir.read("LORVEX1.CFG"));
+  EXPECT_EQ(std::vector<std::string>{"LORVEX1.CFG"}, dir.names());
+}
+
+// A chatter kept elsewhere and linked in: the file it points to is saved,
+// keeps its permissions, and the link stays a link.
+TEST(ChatterFileOnDisk, SavingThroughASymlinkWritesItsTarget) {
+  const ScratchDirectory dir;
+  dir.write("shared.cfg", "old");
+  ::chmod((dir.path() / "shared.cfg").c_str(), 0600);
+  std::filesystem::create_symlink("shared.cfg", dir.path() / "LORVEX1.CFG");
+  std::string problem;
+  ASSERT_TRUE(saveChatterFile(dir.path() / "LORVEX1.CFG", everyField(), problem)) << problem;
+  EXPECT_EQ(fileOf(kEveryField), dir.read("shared.cfg"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "LORVEX1.CFG"));
+  EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::status(dir.path() / "shared.cfg").permissions());
 }
 
 }  // namespace

@@ -146,6 +146,60 @@ INSTANTIATE_TEST_SUITE_P(Tails, CutShort,
                                            CutShortCase{"NoReplies", {"B", "---"}, 2}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+struct BlankLineCase {
+  const char* name;
+  Lines entries;
+};
+
+class BlankKeywordLine : public ::testing::TestWithParam<BlankLineCase> {};
+
+// A blank keyword line would match every line and shadow every entry after
+// it ("nice weather" answered by the reply of the line below the blank).
+TEST_P(BlankKeywordLine, IsPassedOver) {
+  const auto tables = readTables(keywordFile({}, {}, GetParam().entries));
+  ASSERT_EQ(tables.Keywords.size(), 2u);
+  EXPECT_EQ(tables.Keywords[0].Keyword, "CAT");
+  EXPECT_EQ(tables.Keywords[0].Replies, (Lines{"Cats!|"}));
+  EXPECT_EQ(tables.Keywords[1].Keyword, "DOG");
+  EXPECT_EQ(tables.Keywords[1].Replies, (Lines{"Dogs!|"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BlankKeywordLine,
+    ::testing::Values(BlankLineCase{"EmptyBetweenEntries", {"CAT", "Cats!", "---", "", "DOG", "Dogs!", "---"}},
+                      BlankLineCase{"BlanksBetweenEntries", {"CAT", "Cats!", "---", " \t ", "DOG", "Dogs!", "---"}},
+                      BlankLineCase{"SeveralBeforeTheFirst",
+                                    {"", "", "CAT", "Cats!", "---", "DOG", "Dogs!", "---", ""}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Linux editors write the file in UTF-8: its markers and its letters are read
+// as the characters they spell, and lines are measured in characters.
+TEST(ElizaFile, Utf8FileIsReadAsTheCharactersItSpells) {
+  const std::string marker = "───═══ section";
+  const std::string reply(78, 'x');
+  const std::string longLine = "é" + std::string(76, 'e') + "é";  // 78 characters, 80 bytes
+  const auto tables = readTables(joined(Lines{"Schlüsselwörter", "TSCHÜSS", "Tschüß!", "free", "Grüß dich", marker,
+                                              longLine, marker, "café", "Ça va?", "---"}));
+  EXPECT_EQ(tables.FarewellKeyword, "TSCH\x9ASS");
+  EXPECT_EQ(tables.FarewellReply, "Tsch\x81\xE1!");
+  EXPECT_EQ(tables.StartUpLines, (Lines{"Gr\x81\xE1 dich|"}));
+  EXPECT_EQ(tables.DefaultReplies, (Lines{"\x82" + std::string(76, 'e') + "\x82|"}));
+  ASSERT_EQ(tables.Keywords.size(), 1u);
+  EXPECT_EQ(tables.Keywords[0].Keyword, "CAF\x82");
+  EXPECT_EQ(tables.Keywords[0].Replies, (Lines{"\x80" "a va?|"}));
+}
+
+// A code page 437 file reads as it always has, markers typed in UTF-8 or not.
+TEST(ElizaFile, Cp437FileTakesEitherSpellingOfTheMarker) {
+  const std::string utf8Marker = "───═══";
+  const auto tables = readTables(joined(Lines{"T", "bye", "Bye", "free", "Gr\x81\xE1", utf8Marker, "Caf\x82",
+                                              kMarker, "K", "R", "---"}));
+  EXPECT_EQ(tables.StartUpLines, (Lines{"Gr\x81\xE1|"}));
+  EXPECT_EQ(tables.DefaultReplies, (Lines{"Caf\x82|"}));
+  ASSERT_EQ(tables.Keywords.size(), 1u);
+  EXPECT_EQ(tables.Keywords[0].Keyword, "K");
+}
+
 TEST(ElizaFile, CapacitiesAreKeptWhateverTheFileHolds) {
   Lines entries;
   for (int k = 1; k <= 201; ++k) entries = entries + Lines{"K" + std::to_string(k), "r", "---"};

@@ -52,12 +52,23 @@ TEST_F(ElizaChat, FarewellInAnyLetterCaseWinsAndEndsTheChat) {
   EXPECT_EQ(conversation(logText()), (Lines{"User  : ok bYe now", "ELIZA : See you, John Caller!"}));
 }
 
-TEST_F(ElizaChat, EmptyFarewellKeywordEndsTheChatOnTheFirstLine) {
+class BlankFarewellKeyword : public ElizaChat, public ::testing::WithParamInterface<std::string> {};
+
+// A blank farewell line is no farewell keyword: it would be found in every
+// line and end the chat at the caller's first words.
+TEST_P(BlankFarewellKeyword, EndsNothing) {
   host_.callerTypes("hello\r");
   host_.callerTypes("more\r");
-  chat(keywordFileText("", "Bye.", {}, {"Default"}, {}), [&](Door&) { EXPECT_EQ(elizaRow(2), "Bye."); });
-  EXPECT_FALSE(host_.scriptEmpty());
+  chat(keywordFileText(GetParam(), "Bye.", {}, {"Default"}, {}), [&](Door&) {
+    EXPECT_EQ(elizaRow(2), "Default");
+    EXPECT_EQ(elizaRow(3), "Default");
+  });
+  EXPECT_TRUE(host_.scriptEmpty());
+  EXPECT_EQ(conversation(logText()),
+            (Lines{"User  : hello", "ELIZA : Default", "User  : more", "ELIZA : Default"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, BlankFarewellKeyword, ::testing::Values("", "   "));
 
 struct AnswerCase {
   const char* name;
@@ -161,7 +172,7 @@ TEST_P(ElizaMacros, TypeTheTextTheyName) {
   setUserField(host_.user().Name, sizeof host_.user().Name, param.callerName);
   setUserField(host_.user().Alias, sizeof host_.user().Alias, "Johnny");
   host_.callerTypes("x\r");
-  chat(keywordFileText("", std::string("<") + param.macro, {}, {}, {}),
+  chat(keywordFileText("X", std::string("<") + param.macro, {}, {"Default"}, {}),
        [&](Door&) { EXPECT_EQ(elizaRow(2), std::string("<") + param.typed); });
 }
 
@@ -174,6 +185,77 @@ INSTANTIATE_TEST_SUITE_P(
                       MacroCase{"ItemTwelve", "~v", "bbshost 2.1"}, MacroCase{"Unknown", "~x>", ">"},
                       MacroCase{"TildeAtTheEnd", "ok~", "ok"},
                       MacroCase{"NameHoldingAMacro", "~n", "Tom ~n", "Tom ~n"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+struct UnknownValueCase {
+  const char* name;
+  Lines defaults;
+  Lines entries;
+  Lines answers;  // to "nice weather" three times
+};
+
+class ElizaUnknownValues : public ElizaChat, public ::testing::WithParamInterface<UnknownValueCase> {};
+
+// The host may know nothing of the caller's city, country or phone: a reply
+// that needs one is passed over for one that does not.
+TEST_P(ElizaUnknownValues, LeaveNoHoleInTheReply) {
+  auto& user = host_.user();
+  setUserField(user.City, sizeof user.City, "");
+  setUserField(user.Country, sizeof user.Country, "");
+  setUserField(user.Phone, sizeof user.Phone, "");
+  for (int i = 0; i < 3; ++i) host_.callerTypes("nice weather\r");
+  chat(keywordFileText("BYE", "Bye.", {}, GetParam().defaults, GetParam().entries), [&](Door&) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(elizaRow(2 + i), GetParam().answers[static_cast<std::size_t>(i)]);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ElizaUnknownValues,
+    ::testing::Values(
+        UnknownValueCase{"AnotherReplyOfTheKeyword",
+                         {"Go on."},
+                         {"WEATHER", "Is it nice in ~y?", "Rain in ~c too?", "Call ~p!", "Talk about it?", "---"},
+                         {"Talk about it?", "Talk about it?", "Talk about it?"}},
+        UnknownValueCase{"TheNextKeywordThatMatches",
+                         {"Go on."},
+                         {"WEATHER", "In ~y?", "Rain in ~c?", "---", "NICE", "Nice!", "---"},
+                         {"Nice!", "Nice!", "Nice!"}},
+        UnknownValueCase{"ADefaultReply",
+                         {"Rain in ~c?", "Go on."},
+                         {"WEATHER", "In ~y?", "---"},
+                         {"Go on.", "Go on.", "Go on."}},
+        // With no complete reply anywhere, Eliza still answers.
+        UnknownValueCase{"TheHoleAsTheLastResort", {"In ~y?"}, {"WEATHER", "At ~c?", "---"}, {"In ?", "In ?", "In ?"}},
+        UnknownValueCase{"UnknownMacrosAreNoHole", {"Go on."}, {"WEATHER", "Sun~x!", "---"}, {"Sun!", "Sun!", "Sun!"}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+struct ReflectedCase {
+  const char* name;
+  const char* line;
+  const char* reply;
+};
+
+class ElizaReflects : public ElizaChat, public ::testing::WithParamInterface<ReflectedCase> {};
+
+// "~r" says back what the caller said after the keyword; a reply whose "~r"
+// would be empty gives way to another.
+TEST_P(ElizaReflects, WhatFollowsTheKeyword) {
+  host_.callerTypes(std::string(GetParam().line) + "\r");
+  chat(keywordFileText("BYE", "Bye.", {}, {"You say ~r?"},
+                       {"_I_AM_", "You are ~r?", "---", "_I_AM", "Are you?", "---",  //
+                        "_BECAUSE_", "Is that why ~r?", "---"}),
+       [&](Door&) { EXPECT_EQ(elizaRow(2), GetParam().reply); });
+  EXPECT_EQ(conversation(logText()),
+            (Lines{std::string("User  : ") + GetParam().line, std::string("ELIZA : ") + GetParam().reply}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ElizaReflects,
+    ::testing::Values(ReflectedCase{"AfterTheKeyword", "I am sad about my job", "You are sad about your job?"},
+                      ReflectedCase{"UpToTheSentenceEnd", "Well I am tired of you. Really", "You are tired of me?"},
+                      ReflectedCase{"NothingAfterIt", "yes I am", "Are you?"},
+                      ReflectedCase{"TheWholeLineByDefault", "my cat hates me", "You say your cat hates you?"},
+                      ReflectedCase{"CallersBarIsNoEnter", "because a|b", "Is that why a|b?"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct SilentCase {

@@ -165,16 +165,21 @@ TEST_F(WindowTest, BackspaceShortensElizaInputEvenAtTheTopLeftCorner) {
   EXPECT_EQ(host_.sysopText(kCallerRect.Left, 2, 10), padded(""));
 }
 
-TEST_F(WindowTest, ElizaInputCollectsOnlyTheCallersWindowWhileElizaListens) {
+// Eliza switched on in mid-line hears the whole line: the caller's window is
+// collected whether or not she listens, the sysop's never.
+TEST_F(WindowTest, ElizaInputCollectsTheCallersWindowOnlyWhetherElizaListensOrNot) {
   inDoor([&](Door& door) {
     typeKeys(door, "ab");
     door.windows.CurrentWindow = 1;
     typeKeys(door, "cd");
-    EXPECT_EQ(door.windows.ElizaInput, " ") << "Eliza is off";
+    EXPECT_EQ(door.windows.ElizaInput, " cd") << "Eliza is off";
     door.chat.ElizaMode = true;
     door.windows.CurrentWindow = 0;
-    typeKeys(door, "ef");
-    EXPECT_EQ(door.windows.ElizaInput, " ") << "the sysop's window";
+    typeKeys(door, "ef\r");
+    EXPECT_EQ(door.windows.ElizaInput, " cd") << "the sysop's window, its Enter included";
+    door.windows.CurrentWindow = 1;
+    EXPECT_EQ(TypeEnter(door), " cd ");
+    EXPECT_EQ(door.windows.ElizaInput, " ");
   });
 }
 
