@@ -33,6 +33,17 @@ bool mentions(std::string_view text, std::string_view word) {
   return !std::ranges::search(text, word, sameLetter).empty();
 }
 
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// The drop file's value where it gives one, the option's otherwise.
+std::string either(const std::string& fromDropFile, const std::string& option) {
+  return fromDropFile.empty() ? option : fromDropFile;
+}
+
 }  // namespace
 
 bool isDoor(CallerRoute route) { return route == CallerRoute::socket || route == CallerRoute::stdio; }
@@ -60,11 +71,23 @@ std::optional<DoorPlan> planDoor(const HostOptions& options, std::string& error)
   return plan;
 }
 
+// Eliza's macros type the city, state, country and phones; a DOOR.SYS
+// "Calling from" of "City, State" gives the first two.
 LorvexUserRecord callerRecord(const HostOptions& options, const std::optional<DropFile>& dropFile) {
   LorvexUserRecord user{};
   setUserField(user.Name, sizeof user.Name, dropFile ? dropFile->callerRealName : options.userName);
   setUserField(user.Alias, sizeof user.Alias, dropFile ? dropFile->callerAlias : options.userAlias);
   user.SecurityLevel = dropFile ? dropFile->securityLevel : static_cast<std::uint16_t>(options.userLevel);
+  const std::string location = dropFile ? dropFile->callerLocation : std::string();
+  const auto comma = location.find(',');
+  const std::string city = trimmed(std::string_view(location).substr(0, comma));
+  const std::string state = comma == std::string::npos ? "" : trimmed(std::string_view(location).substr(comma + 1));
+  setUserField(user.City, sizeof user.City, either(city, options.userCity));
+  setUserField(user.State, sizeof user.State, either(state, options.userState));
+  setUserField(user.Country, sizeof user.Country, options.userCountry);
+  setUserField(user.Phone, sizeof user.Phone, either(dropFile ? dropFile->callerPhone : "", options.userPhone));
+  setUserField(user.DataPhone, sizeof user.DataPhone,
+               either(dropFile ? dropFile->callerDataPhone : "", options.userDataPhone));
   return user;
 }
 

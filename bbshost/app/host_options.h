@@ -17,6 +17,12 @@ struct HostOptions {
   std::string userName = "Guest Caller";
   std::string userAlias;
   int userLevel = 10;
+  // What Eliza's macros may name; DOOR.SYS gives the city, state and phones.
+  std::string userCity;
+  std::string userState;
+  std::string userCountry;
+  std::string userPhone;
+  std::string userDataPhone;
   std::string listen = "127.0.0.1:2323";
   bool local = false;
   // A door: the BBS's drop file, and the caller on standard input and output.

@@ -247,8 +247,10 @@ std::optional<int> doorSysMinutes(Reader& reader) {
 }
 
 // DOOR.SYS, the classic 52-line layout: the door reads the comm port (1),
-// baud (2), node (4), real name (10), security level (15), seconds and
-// minutes left (18, 19), graphics mode (20) and alias (36).
+// baud (2), node (4), real name (10), where the caller calls from and the
+// phones (11 to 13), security level (15), seconds and minutes left (18, 19),
+// graphics mode (20) and alias (36). Line 14, the caller's password, is
+// never looked at.
 bool readDoorSys(Reader& reader, DropFile& dropFile) {
   if (!reader.field(kDoorSysRequiredLines, "graphics mode")) return false;
   const auto comm = doorSysPort(reader);
@@ -261,6 +263,9 @@ bool readDoorSys(Reader& reader, DropFile& dropFile) {
   dropFile.baud = static_cast<long>(*baud);
   dropFile.node = static_cast<int>(*node);
   dropFile.callerRealName = *reader.text(10, "caller's real name");
+  dropFile.callerLocation = *reader.text(11, "where the caller calls from");
+  dropFile.callerPhone = *reader.text(12, "caller's phone");
+  dropFile.callerDataPhone = *reader.text(13, "caller's data phone");
   dropFile.securityLevel = static_cast<std::uint16_t>(*level);
   dropFile.minutesLeft = *minutes;
   dropFile.emulation = doorSysEmulation(reader);

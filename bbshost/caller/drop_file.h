@@ -35,6 +35,11 @@ struct DropFile {
   std::string bbsSoftware;
   std::string callerRealName;
   std::string callerAlias;  // the real name when the file gives no alias
+  // DOOR.SYS lines 11 to 13 (DOOR32.SYS has none): where the caller calls
+  // from ("City, State"), the voice and the data phone.
+  std::string callerLocation;
+  std::string callerPhone;
+  std::string callerDataPhone;
   std::uint16_t securityLevel = 0;
   int minutesLeft = 0;  // 0 to kMaxMinutesLeft
   Emulation emulation = Emulation::ansi;

@@ -76,5 +76,40 @@ TEST_F(DoorPlanTest, WithoutADropFileTheOptionsDecide) {
   EXPECT_EQ(userField(callerRecord(options, std::nullopt).Name, 36), "Guest Caller");
 }
 
+// What Eliza's macros type about the caller: DOOR.SYS's "Calling from" and
+// phones where it has them, the options where it has not (DOOR32.SYS never has).
+TEST_F(DoorPlanTest, TheCallersPlaceAndPhonesComeFromDoorSysOrTheOptions) {
+  struct Case {
+    const char* name;
+    std::optional<std::filesystem::path> dropFile;
+    std::vector<std::string> fields;  // city, state, country, phone, data phone
+  };
+  HostOptions options;
+  options.userCity = "Springfield";
+  options.userState = "OR";
+  options.userCountry = "USA";
+  options.userPhone = "555-0142";
+  options.userDataPhone = "555-0143";
+  const Case cases[] = {
+      {"door32", door32(2, -1).dropFile, {"Springfield", "OR", "USA", "555-0142", "555-0143"}},
+      {"doorSys", scratch_.write("DOOR.SYS", lorvex::testing::readFixture("classic.door.sys")),
+       {"London", "UK", "USA", "555-0100", "555-0101"}},
+      {"none", std::nullopt, {"Springfield", "OR", "USA", "555-0142", "555-0143"}},
+  };
+  for (const Case& c : cases) {
+    options.dropFile = c.dropFile;
+    std::string error;
+    const auto plan = planDoor(options, error);
+    ASSERT_TRUE(plan) << c.name << ": " << error;
+    const LorvexUserRecord user = callerRecord(options, plan->dropFile);
+    const std::vector<std::string> fields = {userField(user.City, sizeof user.City),
+                                             userField(user.State, sizeof user.State),
+                                             userField(user.Country, sizeof user.Country),
+                                             userField(user.Phone, sizeof user.Phone),
+                                             userField(user.DataPhone, sizeof user.DataPhone)};
+    EXPECT_EQ(fields, c.fields) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace lorvex::bbshost
