@@ -167,6 +167,15 @@ std::string cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+bool isUtf8(std::string_view text) {
+  for (std::size_t position = 0; position < text.size();) {
+    const Decoded decoded = decodeAt(text, position);
+    if (!decoded.codePoint) return false;
+    position += decoded.length;
+  }
+  return true;
+}
+
 std::string utf8ToCp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

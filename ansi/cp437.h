@@ -21,6 +21,10 @@ std::size_t utf8SequenceLength(unsigned char lead);
 // Code page 437 bytes as UTF-8 glyphs (every byte, controls included, as its glyph).
 std::string cp437ToUtf8(std::string_view bytes);
 
+// True when all of text is well-formed UTF-8 (no overlong forms, surrogates,
+// code points past U+10FFFF or cut sequences).
+bool isUtf8(std::string_view text);
+
 // UTF-8 text as code page 437 bytes; characters without a glyph there are dropped,
 // as are malformed sequences.
 std::string utf8ToCp437(std::string_view utf8);

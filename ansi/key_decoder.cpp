@@ -64,20 +64,6 @@ std::optional<int> finalKey(unsigned char final) {
   }
 }
 
-// The lead bytes whose second byte is narrowed: overlong forms, surrogates
-// and code points past U+10FFFF show there.
-bool wellFormed(const std::string& sequence) {
-  const auto lead = static_cast<unsigned char>(sequence[0]);
-  const auto second = static_cast<unsigned char>(sequence[1]);
-  switch (lead) {
-    case 0xE0: return second >= 0xA0;
-    case 0xED: return second <= 0x9F;
-    case 0xF0: return second >= 0x90;
-    case 0xF4: return second <= 0x8F;
-    default: return true;
-  }
-}
-
 // A meta byte is a letter or digit with bit 7 set, as some terminals send Alt.
 int metaKey(unsigned char byte) {
   const int scan = altScanCode(static_cast<char>(byte & 0x7F));
@@ -223,7 +209,7 @@ void KeyDecoder::utf8(unsigned char byte, std::vector<int>& keys) {
   }
   sequence_.push_back(static_cast<char>(byte));
   if (sequence_.size() < utf8Length_) return;
-  if (charset_ == Charset::cp437 && !wellFormed(sequence_)) {
+  if (charset_ == Charset::cp437 && !isUtf8(sequence_)) {
     dropUtf8(keys);
     return;
   }
