@@ -37,7 +37,8 @@ void TerminalSide::bell() {
 void TerminalSide::flush() {
   if (gone_ || !dirty_) return;
   dirty_ = false;
-  std::string bytes = encoder_.update(screen_);
+  std::string bytes = encoder_.update(screen_, screen_.rowsWritten());
+  screen_.resetRowsWritten();
   bytes.append(static_cast<std::size_t>(bells_), '\a');
   bells_ = 0;
   if (!bytes.empty() && !endpoint_.send(bytes)) gone_ = true;

@@ -75,6 +75,7 @@ std::string shortestTo(std::optional<std::uint8_t> shown, std::uint8_t wanted, a
 
 std::uint8_t appendRendition(std::string& out, std::optional<std::uint8_t> shown, std::uint8_t wanted,
                              bool blank, ansi::Charset charset) {
+  if (shown == wanted) return wanted;  // nothing is shorter than nothing: the common case, without the search
   std::vector<std::uint8_t> targets = {wanted};
   if (blank) {
     const auto withBackground = [&](std::uint8_t attribute) {

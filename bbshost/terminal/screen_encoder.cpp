@@ -174,9 +174,22 @@ class Painter {
   std::string& out_;
 };
 
-int changedCells(const State& state, const CellGrid& target) {
+// The rows among those named whose cells are not exactly the terminal's.
+ansi::RowSet rowsDiffering(const State& state, const CellGrid& target, const ansi::RowSet& rows) {
+  ansi::RowSet differing;
+  for (int row = 1; row <= kRows; ++row) {
+    const auto bit = static_cast<std::size_t>(row - 1);
+    if (rows.test(bit) && !std::equal(rowOf(state.cells, row), rowOf(state.cells, row) + kColumns, rowOf(target, row))) {
+      differing.set(bit);
+    }
+  }
+  return differing;
+}
+
+int changedCells(const State& state, const CellGrid& target, const ansi::RowSet& rows) {
   int count = 0;
   for (int row = 1; row <= kRows; ++row) {
+    if (!rows.test(static_cast<std::size_t>(row - 1))) continue;
     for (int column = 1; column <= kColumns; ++column) {
       if (!looksAlike(cellOf(state.cells, column, row), cellOf(target, column, row))) ++count;
     }
@@ -200,11 +213,15 @@ int commonBackground(const CellGrid& target) {
   return static_cast<int>(best);
 }
 
-std::string paint(State& state, const CellGrid& target, ansi::Charset charset, bool eightyColumns, bool clearFirst) {
+// Paints the rows named, every row after a clear.
+std::string paint(State& state, const CellGrid& target, ansi::Charset charset, bool eightyColumns, bool clearFirst,
+                  const ansi::RowSet& rows) {
   std::string out;
   Painter painter(state, target, charset, eightyColumns, out);
   if (clearFirst) painter.clearScreen(commonBackground(target));
-  for (int row = 1; row <= kRows; ++row) painter.paintRow(row);
+  for (int row = 1; row <= kRows; ++row) {
+    if (clearFirst || rows.test(static_cast<std::size_t>(row - 1))) painter.paintRow(row);
+  }
   painter.reach({target.cursorColumn(), target.cursorRow()}, false);
   return out;
 }
@@ -220,21 +237,27 @@ void ScreenEncoder::setCharset(ansi::Charset charset) {
   forget();
 }
 
-std::string ScreenEncoder::update(const CellGrid& target) {
-  if (!state_.known) return paint(state_, target, charset_, eightyColumns_, true);
-  if (state_.cells.cells() == target.cells()) return paint(state_, target, charset_, eightyColumns_, false);  // the cursor at most
-  State differences = state_;
-  std::string bytes = paint(differences, target, charset_, eightyColumns_, false);
-  if (changedCells(state_, target) > kClearThreshold) {
-    State cleared = state_;
-    std::string clearedBytes = paint(cleared, target, charset_, eightyColumns_, true);
-    if (clearedBytes.size() < bytes.size()) {
-      state_ = std::move(cleared);
-      return clearedBytes;
-    }
+std::string ScreenEncoder::update(const CellGrid& target) { return update(target, ansi::RowSet().set()); }
+
+// Rows outside rowsChanged look as the terminal shows them (the last update
+// made them so and they have not changed since), so they would send nothing:
+// only the rows named are compared.
+std::string ScreenEncoder::update(const CellGrid& target, const ansi::RowSet& rowsChanged) {
+  if (!state_.known) return paint(state_, target, charset_, eightyColumns_, true, {});
+  const ansi::RowSet differing = rowsDiffering(state_, target, rowsChanged);
+  if (differing.none()) return paint(state_, target, charset_, eightyColumns_, false, {});  // the cursor at most
+  // A few changed cells are painted where they are; only past the threshold
+  // are both ways tried, each on its own copy of what the terminal shows.
+  if (changedCells(state_, target, differing) <= kClearThreshold) {
+    return paint(state_, target, charset_, eightyColumns_, false, differing);
   }
-  state_ = std::move(differences);
-  return bytes;
+  State differences = state_;
+  std::string bytes = paint(differences, target, charset_, eightyColumns_, false, differing);
+  State cleared = state_;
+  std::string clearedBytes = paint(cleared, target, charset_, eightyColumns_, true, {});
+  const bool clear = clearedBytes.size() < bytes.size();
+  state_ = std::move(clear ? cleared : differences);
+  return clear ? clearedBytes : bytes;
 }
 
 }  // namespace lorvex::bbshost
