@@ -85,11 +85,18 @@ class ScratchHomes {
   std::filesystem::path root_;
 };
 
-std::unique_ptr<EchoSession> startBbshost(const ScratchHomes& homes, int number) {
+// The bbshost and the PEX directory to run: this build's, or another's given
+// on the command line to compare two builds.
+struct HostBuild {
+  std::string bbshost = BBSHOST_BINARY;
+  std::string pexDir = LORVEX_PEX_DIR;
+};
+
+std::unique_ptr<EchoSession> startBbshost(const HostBuild& build, const ScratchHomes& homes, int number) {
   const std::string home = homes.make(number).string();
-  return std::make_unique<EchoSession>(BBSHOST_BINARY,
+  return std::make_unique<EchoSession>(build.bbshost,
                                        std::vector<std::string>{"--home", home, "--logs", home, "--pex-dir",
-                                                                LORVEX_PEX_DIR, "--listen", "127.0.0.1:0",
+                                                                build.pexDir, "--listen", "127.0.0.1:0",
                                                                 "--caller-charset", "utf8", "lorvex"},
                                        "Guest Caller");
 }
@@ -181,11 +188,11 @@ void report(const Load& load, const Tally& minimal, const Tally& host) {
               host.missed);
 }
 
-void run(const Load& load, const ScratchHomes& homes, int& homeNumber) {
+void run(const Load& load, const HostBuild& build, const ScratchHomes& homes, int& homeNumber) {
   Fleet minimal;
   Fleet host;
   const bool started = startFleet(minimal, load.sessions, [](int) { return startMinimal(); }) &&
-                       startFleet(host, load.sessions, [&](int) { return startBbshost(homes, homeNumber++); });
+                       startFleet(host, load.sessions, [&](int) { return startBbshost(build, homes, homeNumber++); });
   if (!started) {
     std::printf("%d sessions: a server did not start or never showed the chat\n", load.sessions);
     return;
@@ -206,15 +213,18 @@ void run(const Load& load, const ScratchHomes& homes, int& homeNumber) {
 }  // namespace
 }  // namespace lorvex::bbshost::bench
 
-int main() {
+// bbshost_latency_bench [BBSHOST PEXDIR]: another build's bbshost and PEX directory instead of this one's.
+int main(int argc, char** argv) {
   using namespace lorvex::bbshost::bench;
   ::signal(SIGPIPE, SIG_IGN);
+  HostBuild build;
+  if (argc == 3) build = HostBuild{argv[1], argv[2]};
   std::printf("keystroke to echo: the caller types to lorvex in bbshost and to a minimal telnet echo server,\n"
               "in turns; both screens read (the caller's socket, the sysop's pseudo-terminal)\n\n");
   const ScratchHomes homes;
   int homeNumber = 0;
-  run(Load{1, 20, 100, 5ms}, homes, homeNumber);
+  run(Load{1, 20, 100, 5ms}, build, homes, homeNumber);
   std::printf("\n");
-  run(Load{50, 10, 30, 10ms}, homes, homeNumber);
+  run(Load{50, 10, 30, 10ms}, build, homes, homeNumber);
   return 0;
 }
