@@ -61,11 +61,13 @@ void TerminalSide::leave() {
 void TerminalSide::repaint() {
   encoder_.setTerminalColumns(endpoint_.terminalColumns());
   encoder_.forget();
+  ++repaintsAsked_;
   dirty_ = true;
 }
 
 void TerminalSide::setCharset(ansi::Charset charset) {
   encoder_.setCharset(charset);
+  ++repaintsAsked_;
   decoder_.setCharset(charset);
   dirty_ = true;
 }
