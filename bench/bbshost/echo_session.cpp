@@ -1,9 +1,6 @@
 #include "bench/bbshost/echo_session.h"
 
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <regex>
@@ -37,11 +34,7 @@ EchoSession::EchoSession(const std::string& program, const std::vector<std::stri
 
 EchoSession::~EchoSession() {
   caller_.reset();
-  const auto deadline = Clock::now() + std::chrono::seconds(2);
-  while (process_.started() && Clock::now() < deadline) {
-    if (::waitpid(process_.pid(), nullptr, WNOHANG) == process_.pid()) return;
-    process_.readSome(20);
-  }
+  process_.finish(std::chrono::seconds(2));
 }
 
 bool EchoSession::waitForPort(int& port) {

@@ -32,10 +32,7 @@ PtyChild::PtyChild(const std::string& program, const std::vector<std::string>& a
 }
 
 PtyChild::~PtyChild() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
+  finish(std::chrono::milliseconds(0));
   if (master_ >= 0) ::close(master_);
 }
 
@@ -51,12 +48,20 @@ std::string PtyChild::readSome(int timeoutMs) const {
   return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
 }
 
-int PtyChild::wait() {
-  if (pid_ <= 0) return -1;
-  int status = 0;
-  const pid_t ended = ::waitpid(pid_, &status, 0);
+void PtyChild::finish(std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (pid_ > 0) {
+    if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      return;
+    }
+    if (std::chrono::steady_clock::now() > deadline) break;
+    readSome(20);
+  }
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
   pid_ = -1;
-  return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace lorvex::bbshost::bench

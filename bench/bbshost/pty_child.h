@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,9 @@ class PtyChild {
   // What the program wrote that is there now, waiting up to timeoutMs for it;
   // empty when nothing came.
   std::string readSome(int timeoutMs) const;
-  // Waits for the program to end; its exit status, or -1.
-  int wait();
+  // Gives the program up to patience to end, its terminal read meanwhile so
+  // that no write of its blocks; then it is killed if it still runs.
+  void finish(std::chrono::milliseconds patience);
 
  private:
   pid_t pid_ = -1;
