@@ -97,46 +97,58 @@ void appendAbsolute(std::string& out, Position to) {
 
 enum class Way { absolute, viaReturn, direct, viaNewLines };
 
-}  // namespace
+// A way and the move along the row it ends with.
+struct Route {
+  Way way = Way::absolute;
+  Horizontal across;
+};
 
 // The first shortest of: CUP; CR then the moves down or up and forward; the
 // moves down or up and along; CR LF for each row down (the same through a
 // relay that turns LF into CR LF) and forward.
+Route shortestRoute(Position from, Position to) {
+  Route best;
+  std::size_t length = absoluteLength(to);
+  const std::size_t vertical = verticalLength(from.row, to.row);
+  const Horizontal fromStart = horizontal(1, to.column);
+  const auto consider = [&](Way way, std::size_t candidate, const Horizontal& across) {
+    if (candidate > 0 && candidate < length) {
+      best = {way, across};
+      length = candidate;
+    }
+  };
+  consider(Way::viaReturn, 1 + vertical + fromStart.length, fromStart);
+  const Horizontal along = horizontal(from.column, to.column);
+  consider(Way::direct, vertical + along.length, along);
+  if (to.row > from.row) {
+    consider(Way::viaNewLines, 2 * static_cast<std::size_t>(to.row - from.row) + fromStart.length, fromStart);
+  }
+  return best;
+}
+
+void appendRoute(std::string& out, const Route& route, Position from, Position to) {
+  switch (route.way) {
+    case Way::absolute: appendAbsolute(out, to); return;
+    case Way::viaReturn: out.push_back('\r'); break;
+    case Way::direct: break;
+    case Way::viaNewLines:
+      for (int row = from.row; row < to.row; ++row) out += "\r\n";
+      append(out, route.across);
+      return;
+  }
+  appendVertical(out, from.row, to.row);
+  append(out, route.across);
+}
+
+}  // namespace
+
 void appendMove(std::string& out, std::optional<Position> from, Position to) {
   if (from == to) return;
-  Way way = Way::absolute;
-  std::size_t best = absoluteLength(to);
-  if (from) {
-    const std::size_t vertical = verticalLength(from->row, to.row);
-    const Horizontal fromStart = horizontal(1, to.column);
-    const Horizontal along = horizontal(from->column, to.column);
-    const auto consider = [&](Way candidate, std::size_t length) {
-      if (length > 0 && length < best) {
-        way = candidate;
-        best = length;
-      }
-    };
-    consider(Way::viaReturn, 1 + vertical + fromStart.length);
-    consider(Way::direct, vertical + along.length);
-    if (to.row > from->row) consider(Way::viaNewLines, 2 * static_cast<std::size_t>(to.row - from->row) + fromStart.length);
-    switch (way) {
-      case Way::absolute: break;
-      case Way::viaReturn:
-        out.push_back('\r');
-        appendVertical(out, from->row, to.row);
-        append(out, fromStart);
-        return;
-      case Way::direct:
-        appendVertical(out, from->row, to.row);
-        append(out, along);
-        return;
-      case Way::viaNewLines:
-        for (int row = from->row; row < to.row; ++row) out += "\r\n";
-        append(out, fromStart);
-        return;
-    }
+  if (!from) {
+    appendAbsolute(out, to);
+    return;
   }
-  appendAbsolute(out, to);
+  appendRoute(out, shortestRoute(*from, to), *from, to);
 }
 
 }  // namespace lorvex::bbshost

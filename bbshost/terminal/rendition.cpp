@@ -34,7 +34,6 @@ class Codes {
   void append(const Codes& more) {
     for (std::size_t i = 0; i < more.count_; ++i) add(more.codes_[i]);
   }
-  bool empty() const { return count_ == 0; }
   // How long the sequence is: ESC [ codes separated by ; and m.
   std::size_t length() const {
     if (count_ == 0) return 0;
