@@ -53,10 +53,10 @@ struct Tally {
   // One write of the host: the reference paints the same screen, in full
   // where the host was asked to repaint since the last write, else the cells
   // that changed.
-  void sent(std::string_view bytes, const TerminalSide& side, std::size_t step) {
+  void sent(std::string_view written, const TerminalSide& side, std::size_t step) {
     const bool repaint = side.repaintsAsked() != repaintsSeen;
     repaintsSeen = side.repaintsAsked();
-    this->bytes += bytes.size();
+    bytes += written.size();
     referenceBytes += (repaint ? reference.repaint(side.screen()) : reference.update(side.screen())).size();
     repaints += repaint ? 1 : 0;
     ++writesPerStep[step];

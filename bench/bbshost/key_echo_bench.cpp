@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +19,7 @@
 
 #include "bench/bbshost/echo_session.h"
 #include "bench/bbshost/process_cpu.h"
+#include "bench/bbshost/scratch_homes.h"
 
 namespace lorvex::bbshost::bench {
 namespace {
@@ -59,30 +59,6 @@ struct Fleet {
   std::vector<std::unique_ptr<EchoSession>> sessions;
   std::vector<std::size_t> typed;
   Tally tally;
-};
-
-// Demo homes copied for the bbshost processes, removed at the end.
-class ScratchHomes {
- public:
-  ScratchHomes() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bbshost-latency-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchHomes() { std::filesystem::remove_all(root_); }
-  ScratchHomes(const ScratchHomes&) = delete;
-  ScratchHomes& operator=(const ScratchHomes&) = delete;
-
-  std::filesystem::path make(int number) const {
-    const auto home = root_ / ("home-" + std::to_string(number));
-    std::filesystem::create_directory(home);
-    for (const auto& entry : std::filesystem::directory_iterator(LORVEX_SOURCE_DIR "/demo")) {
-      if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home / entry.path().filename());
-    }
-    return home;
-  }
-
- private:
-  std::filesystem::path root_;
 };
 
 // The bbshost and the PEX directory to run: this build's, or another's given
