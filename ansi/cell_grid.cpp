@@ -17,9 +17,37 @@ std::size_t indexOf(int column, int row) {
 
 CellGrid::CellGrid() = default;
 
+CellGrid::CellGrid(const CellGrid& other)
+    : cells_(other.cells_),
+      cursorColumn_(other.cursorColumn_),
+      cursorRow_(other.cursorRow_),
+      attribute_(other.attribute_) {}
+
+// Every row may differ from what this grid held: all are marked.
+CellGrid& CellGrid::operator=(const CellGrid& other) {
+  cells_ = other.cells_;
+  cursorColumn_ = other.cursorColumn_;
+  cursorRow_ = other.cursorRow_;
+  attribute_ = other.attribute_;
+  rowsWritten_.set();
+  return *this;
+}
+
+bool CellGrid::operator==(const CellGrid& other) const {
+  return cells_ == other.cells_ && cursorColumn_ == other.cursorColumn_ && cursorRow_ == other.cursorRow_ &&
+         attribute_ == other.attribute_;
+}
+
 const Cell& CellGrid::at(int column, int row) const { return cells_[indexOf(column, row)]; }
 
-Cell& CellGrid::at(int column, int row) { return cells_[indexOf(column, row)]; }
+Cell& CellGrid::at(int column, int row) {
+  markRows(row, row);
+  return cells_[indexOf(column, row)];
+}
+
+void CellGrid::markRows(int fromRow, int toRow) {
+  for (int row = clampRow(fromRow); row <= clampRow(toRow); ++row) rowsWritten_.set(static_cast<std::size_t>(row - 1));
+}
 
 void CellGrid::moveTo(int column, int row) {
   cursorColumn_ = clampColumn(column);
@@ -39,6 +67,7 @@ void CellGrid::put(std::uint8_t glyph) {
 
 void CellGrid::clear() {
   cells_.fill(Cell{' ', attribute_});
+  rowsWritten_.set();
   moveTo(1, 1);
 }
 
@@ -47,6 +76,8 @@ void CellGrid::clearToEndOfLine() { blank(cursorColumn_, cursorRow_, kColumns, c
 void CellGrid::blank(int fromColumn, int fromRow, int toColumn, int toRow) {
   const std::size_t first = indexOf(fromColumn, fromRow);
   const std::size_t last = indexOf(toColumn, toRow);
+  if (first > last) return;
+  markRows(static_cast<int>(first / kColumns) + 1, static_cast<int>(last / kColumns) + 1);
   for (std::size_t i = first; i <= last; ++i) cells_[i] = Cell{' ', attribute_};
 }
 
@@ -65,6 +96,7 @@ void CellGrid::backspace() { cursorColumn_ = clampColumn(cursorColumn_ - 1); }
 // Row 1 is lost; the new row 25 is blank in the current attribute.
 void CellGrid::scrollUp() {
   std::copy(cells_.begin() + kColumns, cells_.end(), cells_.begin());
+  rowsWritten_.set();
   blank(1, kRows, kColumns, kRows);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,9 @@ namespace lorvex::ansi {
 
 inline constexpr int kColumns = 80;
 inline constexpr int kRows = 25;
+
+// A set of rows, row r at bit r - 1.
+using RowSet = std::bitset<kRows>;
 
 // One screen cell: a code page 437 glyph and its PC text attribute.
 struct Cell {
@@ -21,9 +25,17 @@ struct Cell {
 // at() clamps coordinates outside the screen to its edge.
 // Writing past column 80 wraps to the next row; a line feed or a wrap past
 // row 25 scrolls the screen up one row.
+//
+// The grid also notes which rows may have been written since its owner last
+// reset the note, so that a screen encoder compares only those with what the
+// terminal shows. Every way to a cell marks its row (a mutable at() too, even
+// when only read); a new grid, a copy and an assignment have every row
+// marked. The note is bookkeeping: == leaves it out.
 class CellGrid {
  public:
   CellGrid();
+  CellGrid(const CellGrid& other);
+  CellGrid& operator=(const CellGrid& other);
 
   const Cell& at(int column, int row) const;
   Cell& at(int column, int row);
@@ -55,13 +67,21 @@ class CellGrid {
   // Every cell in reading order, row 1 first: for code that compares whole screens.
   const std::array<Cell, kColumns * kRows>& cells() const { return cells_; }
 
-  bool operator==(const CellGrid&) const = default;
+  // Cells, cursor and attribute alike; the rows written do not count.
+  bool operator==(const CellGrid& other) const;
+
+  // The rows that may hold other cells than at the last resetRowsWritten().
+  const RowSet& rowsWritten() const { return rowsWritten_; }
+  void resetRowsWritten() { rowsWritten_.reset(); }
 
  private:
+  void markRows(int fromRow, int toRow);
+
   std::array<Cell, kColumns * kRows> cells_;
   int cursorColumn_ = 1;
   int cursorRow_ = 1;
   std::uint8_t attribute_ = 0x07;
+  RowSet rowsWritten_ = RowSet().set();
 };
 
 }  // namespace lorvex::ansi

@@ -37,7 +37,8 @@ void TerminalSide::bell() {
 void TerminalSide::flush() {
   if (gone_ || !dirty_) return;
   dirty_ = false;
-  std::string bytes = encoder_.update(screen_);
+  std::string bytes = encoder_.update(screen_, screen_.rowsWritten());
+  screen_.resetRowsWritten();
   bytes.append(static_cast<std::size_t>(bells_), '\a');
   bells_ = 0;
   if (!bytes.empty() && !endpoint_.send(bytes)) gone_ = true;
@@ -60,11 +61,13 @@ void TerminalSide::leave() {
 void TerminalSide::repaint() {
   encoder_.setTerminalColumns(endpoint_.terminalColumns());
   encoder_.forget();
+  ++repaintsAsked_;
   dirty_ = true;
 }
 
 void TerminalSide::setCharset(ansi::Charset charset) {
   encoder_.setCharset(charset);
+  ++repaintsAsked_;
   decoder_.setCharset(charset);
   dirty_ = true;
 }

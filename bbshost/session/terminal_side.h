@@ -37,6 +37,9 @@ class TerminalSide {
   void leave();
   // The terminal is to be painted afresh at the next flush.
   void repaint();
+  // How often so far the terminal was to be painted afresh (a repaint, a
+  // new character set): what a measure of the bytes sent needs to know.
+  std::uint64_t repaintsAsked() const { return repaintsAsked_; }
   void setCharset(ansi::Charset charset);
   ansi::Charset charset() const { return encoder_.charset(); }
 
@@ -71,6 +74,7 @@ class TerminalSide {
   bool gone_ = false;
   Clock::time_point lastInput_{};
   std::uint64_t inputCount_ = 0;
+  std::uint64_t repaintsAsked_ = 0;
 };
 
 }  // namespace lorvex::bbshost

@@ -1,7 +1,7 @@
 #include "bbshost/terminal/rendition.h"
 
-#include <string_view>
-#include <vector>
+#include <array>
+#include <cstddef>
 
 namespace lorvex::bbshost {
 namespace {
@@ -25,49 +25,66 @@ int foregroundCode(std::uint8_t attribute, ansi::Charset charset) {
   return base + ansiColour(foreground(attribute));
 }
 
+// The parameters of one SGR sequence: at most a reset, bold, blink, a
+// foreground and a background. Kept in place: an SGR goes with many
+// keystrokes.
+class Codes {
+ public:
+  void add(int code) { codes_[count_++] = code; }
+  void append(const Codes& more) {
+    for (std::size_t i = 0; i < more.count_; ++i) add(more.codes_[i]);
+  }
+  // How long the sequence is: ESC [ codes separated by ; and m.
+  std::size_t length() const {
+    if (count_ == 0) return 0;
+    std::size_t length = 2 + count_;  // ESC [, the ;s and the m
+    for (std::size_t i = 0; i < count_; ++i) length += codes_[i] >= 10 ? 2u : 1u;
+    return length;
+  }
+  void appendTo(std::string& out) const {
+    if (count_ == 0) return;
+    out += "\x1b[";
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (i != 0) out.push_back(';');
+      if (codes_[i] >= 10) out.push_back(static_cast<char>('0' + codes_[i] / 10));
+      out.push_back(static_cast<char>('0' + codes_[i] % 10));
+    }
+    out.push_back('m');
+  }
+
+ private:
+  std::array<int, 6> codes_{};  // every code is below 100
+  std::size_t count_ = 0;
+};
+
 // The parameters that take `from` to `to`, or nothing when they cannot
 // without a reset.
-std::optional<std::vector<int>> changes(std::uint8_t from, std::uint8_t to, ansi::Charset charset) {
-  std::vector<int> codes;
+std::optional<Codes> changes(std::uint8_t from, std::uint8_t to, ansi::Charset charset) {
+  Codes codes;
   const bool cp437 = charset == ansi::Charset::cp437;
   if (cp437 && ((bright(from) && !bright(to)) || (blinking(from) && !blinking(to)))) return std::nullopt;
-  if (cp437 && bright(to) && !bright(from)) codes.push_back(1);
-  if (!cp437 && blinking(from) && !blinking(to)) codes.push_back(25);
-  if (blinking(to) && !blinking(from)) codes.push_back(5);
+  if (cp437 && bright(to) && !bright(from)) codes.add(1);
+  if (!cp437 && blinking(from) && !blinking(to)) codes.add(25);
+  if (blinking(to) && !blinking(from)) codes.add(5);
   const bool colourDiffers = foreground(from) != foreground(to) || (!cp437 && bright(from) != bright(to));
   // Bold on the default foreground is bright white on a BBS client but bold
   // grey on the web clients built on xterm.js: white is named whenever bold
   // comes on, so that no terminal has a default to fall back to.
   const bool whiteTurnsBright = cp437 && bright(to) && !bright(from) && foreground(to) == foreground(kDefault);
-  if (colourDiffers || whiteTurnsBright) codes.push_back(foregroundCode(to, charset));
-  if (background(from) != background(to)) codes.push_back(40 + ansiColour(background(to)));
+  if (colourDiffers || whiteTurnsBright) codes.add(foregroundCode(to, charset));
+  if (background(from) != background(to)) codes.add(40 + ansiColour(background(to)));
   return codes;
 }
 
-std::string sequence(const std::vector<int>& codes) {
-  if (codes.empty()) return {};
-  std::string text = "\x1b[";
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    if (i != 0) text.push_back(';');
-    text += std::to_string(codes[i]);
-  }
-  text.push_back('m');
-  return text;
-}
-
 // The shortest way from `shown` to exactly `wanted`.
-std::string shortestTo(std::optional<std::uint8_t> shown, std::uint8_t wanted, ansi::Charset charset) {
+Codes shortestTo(std::optional<std::uint8_t> shown, std::uint8_t wanted, ansi::Charset charset) {
   // From the default every change is an addition, so there always is a way.
-  std::vector<int> reset = {0};
-  const auto fromDefault = changes(kDefault, wanted, charset);
-  reset.insert(reset.end(), fromDefault->begin(), fromDefault->end());
-  std::string best = sequence(reset);
+  Codes best;
+  best.add(0);
+  best.append(*changes(kDefault, wanted, charset));
   if (!shown) return best;
   if (*shown == wanted) return {};
-  if (const auto codes = changes(*shown, wanted, charset)) {
-    std::string direct = sequence(*codes);
-    if (direct.size() <= best.size()) best = std::move(direct);
-  }
+  if (const auto direct = changes(*shown, wanted, charset); direct && direct->length() <= best.length()) return *direct;
   return best;
 }
 
@@ -75,24 +92,26 @@ std::string shortestTo(std::optional<std::uint8_t> shown, std::uint8_t wanted, a
 
 std::uint8_t appendRendition(std::string& out, std::optional<std::uint8_t> shown, std::uint8_t wanted,
                              bool blank, ansi::Charset charset) {
-  std::vector<std::uint8_t> targets = {wanted};
+  if (shown == wanted) return wanted;  // nothing is shorter than nothing: the common case, without the search
+  std::array<std::uint8_t, 3> targets = {wanted};
+  std::size_t count = 1;
   if (blank) {
     const auto withBackground = [&](std::uint8_t attribute) {
       return static_cast<std::uint8_t>((attribute & ~kBackgroundBits) | (wanted & kBackgroundBits));
     };
-    if (shown) targets.push_back(withBackground(*shown));
-    targets.push_back(withBackground(kDefault));
+    if (shown) targets[count++] = withBackground(*shown);
+    targets[count++] = withBackground(kDefault);
   }
   std::uint8_t chosen = targets.front();
-  std::string best = shortestTo(shown, chosen, charset);
-  for (const std::uint8_t target : targets) {
-    std::string candidate = shortestTo(shown, target, charset);
-    if (candidate.size() < best.size()) {
-      best = std::move(candidate);
-      chosen = target;
+  Codes best = shortestTo(shown, chosen, charset);
+  for (std::size_t i = 1; i < count; ++i) {
+    const Codes candidate = shortestTo(shown, targets[i], charset);
+    if (candidate.length() < best.length()) {
+      best = candidate;
+      chosen = targets[i];
     }
   }
-  out += best;
+  best.appendTo(out);
   return chosen;
 }
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "bbshost/terminal/cell_look.h"
@@ -22,13 +26,41 @@ constexpr int kClearThreshold = 160;
 
 int backgroundOf(const Cell& cell) { return (cell.attribute >> 4) & 0x07; }
 
-// Reads go straight to the cells: the encoder looks at every cell of both
-// screens for every keystroke.
+// Reads go straight to the cells: the encoder looks at every cell of each
+// row written, for every keystroke.
 const Cell& cellOf(const CellGrid& grid, int column, int row) {
   return grid.cells()[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
 }
 
 const Cell* rowOf(const CellGrid& grid, int row) { return &cellOf(grid, 1, row); }
+
+// Column c at bit c - 1.
+using ColumnSet = std::bitset<kColumns>;
+
+// A cell is its two bytes, so cells compare as bytes too.
+static_assert(sizeof(Cell) == 2 && std::has_unique_object_representations_v<Cell>);
+
+// The columns of a row whose cells do not look alike: the one pass over a
+// row that painting it needs. Four cells at a time are skipped while they are
+// the very same bytes, as most cells of a row written are.
+ColumnSet changedColumns(const CellGrid& shown, const CellGrid& target, int row) {
+  constexpr std::size_t kChunk = sizeof(std::uint64_t) / sizeof(Cell);
+  static_assert(kColumns % kChunk == 0);
+  const Cell* before = rowOf(shown, row);
+  const Cell* after = rowOf(target, row);
+  ColumnSet columns;
+  for (std::size_t start = 0; start < static_cast<std::size_t>(kColumns); start += kChunk) {
+    if (std::memcmp(before + start, after + start, sizeof(std::uint64_t)) == 0) continue;
+    for (std::size_t i = start; i < start + kChunk; ++i) {
+      if (!looksAlike(before[i], after[i])) columns.set(i);
+    }
+  }
+  return columns;
+}
+
+bool sameRow(const CellGrid& shown, const CellGrid& target, int row) {
+  return std::memcmp(rowOf(shown, row), rowOf(target, row), kColumns * sizeof(Cell)) == 0;
+}
 
 // Paints cells into a terminal state and the bytes that do it.
 class Painter {
@@ -48,11 +80,14 @@ class Painter {
     state_.known = true;
   }
 
+  // The columns found changed stay so while the row is painted: painting
+  // one cell, or writing the cells before it again, changes none after it.
   void paintRow(int row) {
-    if (!rowChanged(row)) return;
+    const ColumnSet changed = changedColumns(state_.cells, target_, row);
+    if (changed.none()) return;
     const int tail = blankTailStart(row);
-    paintCells(row, 1, tail - 1);
-    if (tail <= kColumns) paintTail(row, tail);
+    paintCells(row, 1, tail - 1, changed);
+    if (tail <= kColumns) paintTail(row, tail, changed);
   }
 
   // Gets the cursor to a cell: a move, or writing the cells between again
@@ -83,19 +118,6 @@ class Painter {
   }
 
  private:
-  bool changed(int column, int row) const {
-    return !looksAlike(cellOf(state_.cells, column, row), cellOf(target_, column, row));
-  }
-
-  bool rowChanged(int row) const {
-    const Cell* shown = rowOf(state_.cells, row);
-    if (std::equal(shown, shown + kColumns, rowOf(target_, row))) return false;
-    for (int column = 1; column <= kColumns; ++column) {
-      if (changed(column, row)) return true;
-    }
-    return false;
-  }
-
   // The first column from which the rest of the row is blank in one
   // background; kColumns + 1 when there is none.
   int blankTailStart(int row) const {
@@ -108,21 +130,21 @@ class Painter {
 
   // A blank tail: erased to the end of the line when that is shorter than
   // painting its changed cells one by one.
-  void paintTail(int row, int start) {
+  void paintTail(int row, int start, const ColumnSet& changed) {
     State painted = state_;
     std::string cellBytes;
-    Painter(painted, target_, charset_, eightyColumns_, cellBytes).paintCells(row, start, kColumns);
+    Painter(painted, target_, charset_, eightyColumns_, cellBytes).paintCells(row, start, kColumns, changed);
     State erased = state_;
     std::string eraseBytes;
-    Painter(erased, target_, charset_, eightyColumns_, eraseBytes).eraseToEnd(row, start);
+    Painter(erased, target_, charset_, eightyColumns_, eraseBytes).eraseToEnd(row, start, changed);
     const bool erase = eraseBytes.size() < cellBytes.size();
     out_ += erase ? eraseBytes : cellBytes;
     state_ = erase ? std::move(erased) : std::move(painted);
   }
 
-  void eraseToEnd(int row, int start) {
+  void eraseToEnd(int row, int start, const ColumnSet& changed) {
     int first = start;
-    while (first <= kColumns && !changed(first, row)) ++first;
+    while (first <= kColumns && !changed.test(static_cast<std::size_t>(first - 1))) ++first;
     if (first > kColumns) return;
     reach({first, row}, false);
     setAttribute(cellOf(target_, first, row));
@@ -130,9 +152,9 @@ class Painter {
     for (int column = first; column <= kColumns; ++column) state_.cells.at(column, row) = {' ', *state_.attribute};
   }
 
-  void paintCells(int row, int from, int to) {
+  void paintCells(int row, int from, int to, const ColumnSet& changed) {
     for (int column = from; column <= to; ++column) {
-      if (!changed(column, row)) continue;
+      if (!changed.test(static_cast<std::size_t>(column - 1))) continue;
       reach({column, row}, true);
       paintCell(column, row);
     }
@@ -174,14 +196,22 @@ class Painter {
   std::string& out_;
 };
 
-int changedCells(const State& state, const CellGrid& target) {
-  int count = 0;
+// The rows among those named whose cells are not exactly the terminal's.
+ansi::RowSet rowsDiffering(const State& state, const CellGrid& target, const ansi::RowSet& rows) {
+  ansi::RowSet differing;
   for (int row = 1; row <= kRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      if (!looksAlike(cellOf(state.cells, column, row), cellOf(target, column, row))) ++count;
-    }
+    const auto bit = static_cast<std::size_t>(row - 1);
+    if (rows.test(bit) && !sameRow(state.cells, target, row)) differing.set(bit);
   }
-  return count;
+  return differing;
+}
+
+int changedCells(const State& state, const CellGrid& target, const ansi::RowSet& rows) {
+  std::size_t count = 0;
+  for (int row = 1; row <= kRows; ++row) {
+    if (rows.test(static_cast<std::size_t>(row - 1))) count += changedColumns(state.cells, target, row).count();
+  }
+  return static_cast<int>(count);
 }
 
 // The background most blanks of the target have: the one to clear with.
@@ -200,11 +230,15 @@ int commonBackground(const CellGrid& target) {
   return static_cast<int>(best);
 }
 
-std::string paint(State& state, const CellGrid& target, ansi::Charset charset, bool eightyColumns, bool clearFirst) {
+// Paints the rows named, every row after a clear.
+std::string paint(State& state, const CellGrid& target, ansi::Charset charset, bool eightyColumns, bool clearFirst,
+                  const ansi::RowSet& rows) {
   std::string out;
   Painter painter(state, target, charset, eightyColumns, out);
   if (clearFirst) painter.clearScreen(commonBackground(target));
-  for (int row = 1; row <= kRows; ++row) painter.paintRow(row);
+  for (int row = 1; row <= kRows; ++row) {
+    if (clearFirst || rows.test(static_cast<std::size_t>(row - 1))) painter.paintRow(row);
+  }
   painter.reach({target.cursorColumn(), target.cursorRow()}, false);
   return out;
 }
@@ -220,21 +254,27 @@ void ScreenEncoder::setCharset(ansi::Charset charset) {
   forget();
 }
 
-std::string ScreenEncoder::update(const CellGrid& target) {
-  if (!state_.known) return paint(state_, target, charset_, eightyColumns_, true);
-  if (state_.cells.cells() == target.cells()) return paint(state_, target, charset_, eightyColumns_, false);  // the cursor at most
-  State differences = state_;
-  std::string bytes = paint(differences, target, charset_, eightyColumns_, false);
-  if (changedCells(state_, target) > kClearThreshold) {
-    State cleared = state_;
-    std::string clearedBytes = paint(cleared, target, charset_, eightyColumns_, true);
-    if (clearedBytes.size() < bytes.size()) {
-      state_ = std::move(cleared);
-      return clearedBytes;
-    }
+std::string ScreenEncoder::update(const CellGrid& target) { return update(target, ansi::RowSet().set()); }
+
+// Rows outside rowsChanged look as the terminal shows them (the last update
+// made them so and they have not changed since), so they would send nothing:
+// only the rows named are compared.
+std::string ScreenEncoder::update(const CellGrid& target, const ansi::RowSet& rowsChanged) {
+  if (!state_.known) return paint(state_, target, charset_, eightyColumns_, true, {});
+  const ansi::RowSet differing = rowsDiffering(state_, target, rowsChanged);
+  if (differing.none()) return paint(state_, target, charset_, eightyColumns_, false, {});  // the cursor at most
+  // A few changed cells are painted where they are; only past the threshold
+  // are both ways tried, each on its own copy of what the terminal shows.
+  if (changedCells(state_, target, differing) <= kClearThreshold) {
+    return paint(state_, target, charset_, eightyColumns_, false, differing);
   }
-  state_ = std::move(differences);
-  return bytes;
+  State differences = state_;
+  std::string bytes = paint(differences, target, charset_, eightyColumns_, false, differing);
+  State cleared = state_;
+  std::string clearedBytes = paint(cleared, target, charset_, eightyColumns_, true, {});
+  const bool clear = clearedBytes.size() < bytes.size();
+  state_ = std::move(clear ? cleared : differences);
+  return clear ? clearedBytes : bytes;
 }
 
 }  // namespace lorvex::bbshost

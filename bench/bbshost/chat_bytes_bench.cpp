@@ -1,14 +1,16 @@
-// A scripted chat through the real session and the real door: the bytes the
-// caller is sent against the least bytes that paint the same cells, and the
-// writes each keystroke and each full redraw take. Printed as ratios.
+// A scripted chat through the real session and the real door: the bytes each
+// side is sent against what a simple reference encoder sends for the same
+// flushes (the cells that changed, and a whole screen wherever the host was
+// asked to repaint), and the writes each keystroke and each full redraw take.
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bbshost/session/session.h"
-#include "bench/bbshost/least_bytes.h"
+#include "bench/bbshost/reference_encoder.h"
 #include "bench/bbshost/scripted_endpoint.h"
 #include "door/chat/door_entry.h"
 #include "host/door_environment.h"
@@ -44,9 +46,27 @@ std::vector<ScriptStep> chatScript() {
   return steps;
 }
 
+// What one side was sent, against the reference encoder fed the same screens.
 struct Tally {
+  explicit Tally(ansi::Charset charset) : reference(charset) {}
+
+  // One write of the host: the reference paints the same screen, in full
+  // where the host was asked to repaint since the last write, else the cells
+  // that changed.
+  void sent(std::string_view written, const TerminalSide& side, std::size_t step) {
+    const bool repaint = side.repaintsAsked() != repaintsSeen;
+    repaintsSeen = side.repaintsAsked();
+    bytes += written.size();
+    referenceBytes += (repaint ? reference.repaint(side.screen()) : reference.update(side.screen())).size();
+    repaints += repaint ? 1 : 0;
+    ++writesPerStep[step];
+  }
+
+  ReferenceEncoder reference;
+  std::uint64_t repaintsSeen = 0;
   std::size_t bytes = 0;
-  std::size_t least = 0;
+  std::size_t referenceBytes = 0;
+  int repaints = 0;
   std::map<std::size_t, int> writesPerStep;  // script step -> writes
 };
 
@@ -54,6 +74,27 @@ void copyDemoHome(const std::filesystem::path& home) {
   for (const auto& entry : std::filesystem::directory_iterator(LORVEX_SOURCE_DIR "/demo")) {
     if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home / entry.path().filename());
   }
+}
+
+struct Writes {
+  double perKeystroke = 0;
+  double perRedraw = 0;
+};
+
+// Keystrokes: printable keys; their echo goes out at the next wait.
+Writes writesOf(const Script& script, Tally& tally) {
+  int keystrokes = 0, keystrokeWrites = 0, redraws = 0, redrawWrites = 0;
+  for (std::size_t step = 1; step + 1 < script.steps().size(); ++step) {
+    const ScriptStep& scripted = script.steps()[step];
+    if (scripted.fullRedraw) {
+      ++redraws;
+      redrawWrites += tally.writesPerStep[step];
+    } else if (scripted.bytes[0] >= ' ') {
+      ++keystrokes;
+      keystrokeWrites += tally.writesPerStep[step];
+    }
+  }
+  return {static_cast<double>(keystrokeWrites) / keystrokes, static_cast<double>(redrawWrites) / redraws};
 }
 
 void report(const char* name, ansi::Charset callerCharset) {
@@ -73,18 +114,10 @@ void report(const char* name, ansi::Charset callerCharset) {
   setup.remoteCharset = callerCharset;
   Session session(setup, SessionPorts{sysop, &caller, nullptr, {}, {}});
 
-  Tally callerTally;
-  Tally sysopTally;
-  ansi::CellGrid shown;
-  std::optional<std::uint8_t> pen;
-  caller.onSend = [&](std::string_view bytes) {
-    const ansi::CellGrid& now = session.remote()->screen();
-    callerTally.bytes += bytes.size();
-    callerTally.least += leastBytes(shown, now, callerCharset, pen);
-    shown = now;
-    ++callerTally.writesPerStep[script.current()];
-  };
-  sysop.onSend = [&](std::string_view) { ++sysopTally.writesPerStep[script.current()]; };
+  Tally callerTally(callerCharset);
+  Tally sysopTally(setup.localCharset);
+  caller.onSend = [&](std::string_view bytes) { callerTally.sent(bytes, *session.remote(), script.current()); };
+  sysop.onSend = [&](std::string_view bytes) { sysopTally.sent(bytes, session.local(), script.current()); };
 
   runPex(&session.api(), 0, nullptr, [](Host& host, const std::vector<std::string>& arguments) {
     DoorEnvironment environment = DoorEnvironment::system();
@@ -92,31 +125,23 @@ void report(const char* name, ansi::Charset callerCharset) {
   });
   std::filesystem::remove_all(home);
 
-  // Keystrokes: printable keys; their echo goes out at the next wait.
-  int keystrokes = 0, callerWrites = 0, sysopWrites = 0, redraws = 0, redrawWrites = 0;
-  for (std::size_t step = 1; step + 1 < script.steps().size(); ++step) {
-    const std::string& bytes = script.steps()[step].bytes;
-    if (script.steps()[step].fullRedraw) {
-      ++redraws;
-      redrawWrites += callerTally.writesPerStep[step];
-    } else if (bytes[0] >= ' ') {
-      ++keystrokes;
-      callerWrites += callerTally.writesPerStep[step];
-      sysopWrites += sysopTally.writesPerStep[step];
-    }
-  }
+  const Writes callerWrites = writesOf(script, callerTally);
+  const Writes sysopWrites = writesOf(script, sysopTally);
+  const auto ratio = [](const Tally& tally) {
+    return static_cast<double>(tally.bytes) / static_cast<double>(tally.referenceBytes);
+  };
   std::printf("%s\n", name);
-  std::printf("  bytes sent to the caller          %8zu\n", callerTally.bytes);
-  std::printf("  least bytes for the same cells    %8zu   (a floor: 1 byte a cursor jump, 4 an SGR)\n",
-              callerTally.least);
-  std::printf("  ratio                             %8.3fx  (goal: at most 1.1x)\n",
-              static_cast<double>(callerTally.bytes) / static_cast<double>(callerTally.least));
-  std::printf("  writes per keystroke, caller      %8.3f   (goal: 1)\n",
-              static_cast<double>(callerWrites) / keystrokes);
-  std::printf("  writes per keystroke, sysop       %8.3f   (goal: 1)\n",
-              static_cast<double>(sysopWrites) / keystrokes);
-  std::printf("  writes per full redraw, caller    %8.3f   (goal: 1; Ctrl-R, and after the help screen)\n",
-              static_cast<double>(redrawWrites) / redraws);
+  std::printf("  %-36s %10s %10s\n", "", "caller", "sysop");
+  std::printf("  %-36s %10zu %10zu\n", "bytes sent", callerTally.bytes, sysopTally.bytes);
+  std::printf("  %-36s %10zu %10zu   (each flush: its changed cells; a repaint: all)\n",
+              "bytes of the reference encoder", callerTally.referenceBytes, sysopTally.referenceBytes);
+  std::printf("  %-36s %9.3fx %9.3fx  (goal: at most 1.1x)\n", "ratio", ratio(callerTally), ratio(sysopTally));
+  std::printf("  %-36s %10d %10d   (the door's clear, and the first screen)\n", "full repaints", callerTally.repaints,
+              sysopTally.repaints);
+  std::printf("  %-36s %10.3f %10.3f   (goal: 1)\n", "writes per keystroke", callerWrites.perKeystroke,
+              sysopWrites.perKeystroke);
+  std::printf("  %-36s %10.3f %10.3f   (goal: 1; Ctrl-R, and after the help screen)\n", "writes per full redraw",
+              callerWrites.perRedraw, sysopWrites.perRedraw);
 }
 
 }  // namespace

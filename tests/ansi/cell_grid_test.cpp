@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace lorvex::ansi {
 namespace {
@@ -118,6 +120,64 @@ TEST(CellGrid, AtClampsOutsideCoordinates) {
   CellGrid grid;
   EXPECT_EQ(&grid.at(0, -3), &grid.at(1, 1));
   EXPECT_EQ(&grid.at(200, 30), &grid.at(80, 25));
+}
+
+// The rows of a set, in order.
+std::vector<int> rowsOf(const RowSet& rows) {
+  std::vector<int> numbers;
+  for (int row = 1; row <= kRows; ++row) {
+    if (rows.test(static_cast<std::size_t>(row - 1))) numbers.push_back(row);
+  }
+  return numbers;
+}
+
+std::vector<int> everyRow() {
+  std::vector<int> rows;
+  for (int row = 1; row <= kRows; ++row) rows.push_back(row);
+  return rows;
+}
+
+struct WriteCase {
+  const char* name;
+  std::function<void(CellGrid&)> change;
+  std::vector<int> marked;
+};
+
+// What an encoder may skip rests on this: every way to a cell marks its
+// row; moving the cursor and choosing a colour mark none.
+TEST(CellGrid, MarksTheRowsItWrites) {
+  const WriteCase cases[] = {
+      {"cursor and colour", [](CellGrid& g) { g.moveTo(9, 9); g.setAttribute(0x1E); g.carriageReturn(); g.backspace(); }, {}},
+      {"line feed above the bottom", [](CellGrid& g) { g.moveTo(3, 24); g.lineFeed(); }, {}},
+      {"a glyph", [](CellGrid& g) { g.moveTo(5, 3); g.put('a'); }, {3}},
+      {"a glyph at column 80", [](CellGrid& g) { g.moveTo(80, 3); g.put('a'); }, {3}},
+      {"the same row twice", [](CellGrid& g) { g.moveTo(5, 3); g.put('a'); g.moveTo(5, 3); g.put('b'); }, {3}},
+      {"a cell through at()", [](CellGrid& g) { g.at(1, 9) = Cell{'z', 0x4F}; }, {9}},
+      {"a cell put back as it was", [](CellGrid& g) { const Cell was = g.at(7, 11); g.at(7, 11) = was; }, {11}},
+      {"clear to the end of a line", [](CellGrid& g) { g.moveTo(40, 7); g.clearToEndOfLine(); }, {7}},
+      {"a blank over three rows", [](CellGrid& g) { g.blank(70, 4, 10, 6); }, {4, 5, 6}},
+      {"a blank backwards", [](CellGrid& g) { g.blank(10, 6, 70, 4); }, {}},
+      {"a glyph at the last cell", [](CellGrid& g) { g.moveTo(80, 25); g.put('!'); }, everyRow()},
+      {"a line feed at the bottom", [](CellGrid& g) { g.moveTo(1, 25); g.lineFeed(); }, everyRow()},
+      {"clear", [](CellGrid& g) { g.clear(); }, everyRow()},
+      {"another grid assigned", [](CellGrid& g) { g = letteredRows(); }, everyRow()},
+  };
+  for (const WriteCase& c : cases) {
+    CellGrid grid = letteredRows();
+    grid.resetRowsWritten();
+    c.change(grid);
+    EXPECT_EQ(rowsOf(grid.rowsWritten()), c.marked) << c.name;
+  }
+}
+
+TEST(CellGrid, ANewGridAndACopyHaveEveryRowMarked) {
+  CellGrid grid;
+  EXPECT_EQ(rowsOf(grid.rowsWritten()), everyRow());
+  grid.resetRowsWritten();
+  const CellGrid copy = grid;
+  EXPECT_EQ(rowsOf(copy.rowsWritten()), everyRow());
+  // Bookkeeping only: the two still hold the same screen.
+  EXPECT_EQ(copy, grid);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 namespace lorvex::bbshost {
 namespace {
 
+using ansi::Cell;
 using ansi::CellGrid;
 
 // Changes a grid the ways the door and screen files do.
@@ -83,6 +84,63 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ScreenEncoderOracle,
                            return std::string(param.charset == ansi::Charset::cp437 ? "Cp437" : "Utf8") +
                                   (param.knownColumns ? "Known" : "Unknown") + std::to_string(param.columns);
                          });
+
+// Beyond what the scrambler does: a cell changed and put back, a row written
+// twice, the screen scrolled, a screen of some updates back put back whole.
+void changeMore(CellGrid& grid, CellGrid& saved, int update) {
+  switch (update % 6) {
+    case 1: {
+      const Cell was = grid.at(update % 80 + 1, update % 25 + 1);
+      grid.at(update % 80 + 1, update % 25 + 1) = Cell{'#', 0x1F};
+      grid.at(update % 80 + 1, update % 25 + 1) = was;
+      break;
+    }
+    case 2:
+      grid.moveTo(30, update % 25 + 1);
+      grid.put('x');
+      grid.moveTo(30, update % 25 + 1);
+      grid.put('y');
+      break;
+    case 3:
+      grid.moveTo(1, 25);
+      grid.lineFeed();
+      break;
+    case 4:
+      if (update % 12 == 4) saved = grid;
+      break;
+    case 5:
+      if (update % 12 == 11) grid = saved;  // a screen from several updates back
+      break;
+    default: break;
+  }
+}
+
+// An encoder that looks only at the rows the grid marks sends the very bytes
+// of one that compares every row, whatever the grid went through.
+TEST(ScreenEncoder, TheRowsWrittenAloneGiveTheBytesOfEveryRow) {
+  for (const ansi::Charset charset : {ansi::Charset::cp437, ansi::Charset::utf8}) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      GridScrambler scrambler(seed);
+      ScreenEncoder everyRow(charset);
+      ScreenEncoder rowsWritten(charset);
+      everyRow.setTerminalColumns(80);
+      rowsWritten.setTerminalColumns(80);
+      CellGrid grid;
+      CellGrid saved;
+      for (int update = 0; update < 60; ++update) {
+        for (int i = update % 5; i >= 0; --i) scrambler.change(grid);
+        changeMore(grid, saved, update);
+        if (update == 30) {
+          everyRow.forget();
+          rowsWritten.forget();
+        }
+        const std::string expected = everyRow.update(grid);
+        ASSERT_EQ(rowsWritten.update(grid, grid.rowsWritten()), expected) << "seed " << seed << " update " << update;
+        grid.resetRowsWritten();
+      }
+    }
+  }
+}
 
 TEST(ScreenEncoder, AKeystrokeIsItsGlyphAlone) {
   ScreenEncoder encoder(ansi::Charset::cp437);

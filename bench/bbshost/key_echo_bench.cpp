@@ -1,0 +1,206 @@
+// Keystroke to echo with the real door: callers type over telnet to lorvex
+// in bbshost processes, the sysop's screen on a pseudo-terminal read as a
+// terminal window reads it, and the same callers type to a minimal telnet
+// echo server (bbshost_minimal_echo) that does the least the job needs. The
+// two take turns within one run, round after round, so that whatever the
+// machine does meanwhile falls on both alike. With 1 session and with 50
+// typing at once: the echo's p50 and p99 on the caller's and on the sysop's
+// screen, and the CPU time the server processes spent per key typed.
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "bench/bbshost/echo_session.h"
+#include "bench/bbshost/process_cpu.h"
+#include "bench/bbshost/scratch_homes.h"
+
+namespace lorvex::bbshost::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr double kGoal = 1.2;
+
+// What callers type: words, spaces and Enter, as in a chat; the letters are
+// timed, the rest typed between them.
+constexpr std::string_view kChat =
+    "hello there sysop are you around tonight\r"
+    "i was looking for the new demos in the file area but could not find them\r"
+    "the upload ratio also seems different from what the bulletin says\r"
+    "thanks for the help with the modem settings yesterday\r";
+
+struct Load {
+  int sessions;
+  int rounds;
+  int keysPerTurn;                 // each session's keys in one turn
+  std::chrono::microseconds gap;   // between one session's keys
+};
+
+struct Tally {
+  std::vector<double> caller;  // microseconds, letters only
+  std::vector<double> sysop;
+  int missed = 0;
+  long keys = 0;
+  std::chrono::nanoseconds cpu{};
+};
+
+bool isLetter(char key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
+
+// One server kind's sessions and where each is in its text.
+struct Fleet {
+  std::vector<std::unique_ptr<EchoSession>> sessions;
+  std::vector<std::size_t> typed;
+  Tally tally;
+};
+
+// The bbshost and the PEX directory to run: this build's, or another's given
+// on the command line to compare two builds.
+struct HostBuild {
+  std::string bbshost = BBSHOST_BINARY;
+  std::string pexDir = LORVEX_PEX_DIR;
+};
+
+std::unique_ptr<EchoSession> startBbshost(const HostBuild& build, const ScratchHomes& homes, int number) {
+  const std::string home = homes.make(number).string();
+  return std::make_unique<EchoSession>(build.bbshost,
+                                       std::vector<std::string>{"--home", home, "--logs", home, "--pex-dir",
+                                                                build.pexDir, "--listen", "127.0.0.1:0",
+                                                                "--caller-charset", "utf8", "lorvex"},
+                                       "Guest Caller");
+}
+
+std::unique_ptr<EchoSession> startMinimal() {
+  return std::make_unique<EchoSession>(MINIMAL_ECHO_BINARY, std::vector<std::string>{}, "");
+}
+
+template <typename Start>
+bool startFleet(Fleet& fleet, int sessions, Start start) {
+  for (int i = 0; i < sessions; ++i) {
+    fleet.sessions.push_back(start(i));
+    if (!fleet.sessions.back()->ready()) return false;
+  }
+  fleet.typed.assign(fleet.sessions.size(), 0);
+  return true;
+}
+
+// One session's keys of a turn, at its pace, started a fraction of the gap
+// after the others so that the sessions do not type in lockstep.
+void typeKeys(EchoSession& session, std::size_t& typed, const Load& load, int index, Tally& tally) {
+  auto next = Clock::now() + load.gap * index / load.sessions;
+  for (int i = 0; i < load.keysPerTurn; ++i) {
+    std::this_thread::sleep_until(next);
+    next = std::max(next + load.gap, Clock::now());
+    const char key = kChat[typed++ % kChat.size()];
+    const Echo echo = session.type(key);
+    if (!echo.caller || !echo.sysop) ++tally.missed;
+    if (!isLetter(key)) continue;
+    if (echo.caller) tally.caller.push_back(echo.caller->count());
+    if (echo.sysop) tally.sysop.push_back(echo.sysop->count());
+  }
+}
+
+std::chrono::nanoseconds fleetCpu(const Fleet& fleet) {
+  std::chrono::nanoseconds sum{};
+  for (const auto& session : fleet.sessions) sum += processCpu(session->pid());
+  return sum;
+}
+
+// Every session of the fleet types its keys of one turn at once.
+void turn(Fleet& fleet, const Load& load, bool counted) {
+  std::vector<Tally> tallies(fleet.sessions.size());
+  const auto cpuBefore = fleetCpu(fleet);
+  std::vector<std::thread> typists;
+  for (std::size_t i = 0; i < fleet.sessions.size(); ++i) {
+    typists.emplace_back([&, i] {
+      typeKeys(*fleet.sessions[i], fleet.typed[i], load, static_cast<int>(i), tallies[i]);
+    });
+  }
+  for (auto& typist : typists) typist.join();
+  if (!counted) return;
+  fleet.tally.cpu += fleetCpu(fleet) - cpuBefore;
+  fleet.tally.keys += static_cast<long>(fleet.sessions.size()) * load.keysPerTurn;
+  for (const Tally& one : tallies) {
+    fleet.tally.caller.insert(fleet.tally.caller.end(), one.caller.begin(), one.caller.end());
+    fleet.tally.sysop.insert(fleet.tally.sysop.end(), one.sysop.begin(), one.sysop.end());
+    fleet.tally.missed += one.missed;
+  }
+}
+
+double percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
+
+void row(const char* what, double minimal, double host) {
+  const double ratio = host / minimal;
+  std::printf("  %-24s %10.1f %10.1f %8.2fx   %s\n", what, minimal, host, ratio,
+              ratio <= kGoal ? "goal met" : "goal missed");
+}
+
+void report(const Load& load, const Tally& minimal, const Tally& host) {
+  std::printf("%d session%s typing at once: %d rounds of %d keys a session each, a key every %lld ms\n",
+              load.sessions, load.sessions == 1 ? "" : "s", load.rounds, load.keysPerTurn,
+              static_cast<long long>(load.gap.count() / 1000));
+  std::printf("  %-24s %10s %10s %9s   (goal: within %.1fx)\n", "", "minimal", "bbshost", "ratio", kGoal);
+  row("caller's echo p50 (us)", percentile(minimal.caller, 0.5), percentile(host.caller, 0.5));
+  row("caller's echo p99 (us)", percentile(minimal.caller, 0.99), percentile(host.caller, 0.99));
+  row("sysop's echo p50 (us)", percentile(minimal.sysop, 0.5), percentile(host.sysop, 0.5));
+  row("sysop's echo p99 (us)", percentile(minimal.sysop, 0.99), percentile(host.sysop, 0.99));
+  const auto perKey = [](const Tally& tally) {
+    return tally.keys == 0 ? 0.0 : std::chrono::duration<double, std::micro>(tally.cpu).count() / static_cast<double>(tally.keys);
+  };
+  row("CPU per key (us)", perKey(minimal), perKey(host));
+  std::printf("  %-24s %10zu %10zu\n", "letters timed", minimal.caller.size(), host.caller.size());
+  std::printf("  %-24s %10d %10d   (a side that showed nothing within 1 s)\n", "keys missed", minimal.missed,
+              host.missed);
+}
+
+void run(const Load& load, const HostBuild& build, const ScratchHomes& homes, int& homeNumber) {
+  Fleet minimal;
+  Fleet host;
+  const bool started = startFleet(minimal, load.sessions, [](int) { return startMinimal(); }) &&
+                       startFleet(host, load.sessions, [&](int) { return startBbshost(build, homes, homeNumber++); });
+  if (!started) {
+    std::printf("%d sessions: a server did not start or never showed the chat\n", load.sessions);
+    return;
+  }
+  const Load warmUp{load.sessions, 1, 20, load.gap};
+  turn(minimal, warmUp, false);
+  turn(host, warmUp, false);
+  // ABBA: neither kind always goes first.
+  for (int round = 0; round < load.rounds; ++round) {
+    Fleet& first = round % 2 == 0 ? minimal : host;
+    Fleet& second = round % 2 == 0 ? host : minimal;
+    turn(first, load, true);
+    turn(second, load, true);
+  }
+  report(load, minimal.tally, host.tally);
+}
+
+}  // namespace
+}  // namespace lorvex::bbshost::bench
+
+// bbshost_latency_bench [BBSHOST PEXDIR]: another build's bbshost and PEX directory instead of this one's.
+int main(int argc, char** argv) {
+  using namespace lorvex::bbshost::bench;
+  ::signal(SIGPIPE, SIG_IGN);
+  HostBuild build;
+  if (argc == 3) build = HostBuild{argv[1], argv[2]};
+  std::printf("keystroke to echo: the caller types to lorvex in bbshost and to a minimal telnet echo server,\n"
+              "in turns; both screens read (the caller's socket, the sysop's pseudo-terminal)\n\n");
+  const ScratchHomes homes;
+  int homeNumber = 0;
+  run(Load{1, 20, 100, 5ms}, build, homes, homeNumber);
+  std::printf("\n");
+  run(Load{50, 10, 30, 10ms}, build, homes, homeNumber);
+  return 0;
+}
