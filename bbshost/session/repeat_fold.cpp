@@ -16,7 +16,7 @@ std::vector<std::string> RepeatFold::note(std::string_view topic, std::string_vi
   } else if (now - found->last <= kWhile) {
     found->last = now;
     found->lastText = text;
-    if (++found->repeats == kCap) lines.push_back(countLine(*found));
+    if (++found->repeats == cap_) lines.push_back(countLine(*found));
     return lines;
   }
   found->last = now;

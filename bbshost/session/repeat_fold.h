@@ -12,7 +12,7 @@ namespace lorvex::bbshost {
 
 // A note is a repeat when it comes within kWhile of the last note of its
 // topic. A repeat is only counted; the count goes into the log as one line
-// once the burst is over and another note comes, at every kCap repeats, and
+// once the burst is over and another note comes, at every cap repeats, and
 // before any other line (see counts()). Topics fold apart, so notes of two
 // topics taking turns fold as well as one topic alone.
 class RepeatFold {
@@ -20,7 +20,10 @@ class RepeatFold {
   using TimePoint = std::chrono::steady_clock::time_point;
 
   static constexpr std::chrono::seconds kWhile{2};
-  static constexpr std::size_t kCap = 10000;
+  // About a line every ten seconds for a megabyte a second of window sizes.
+  static constexpr std::size_t kCap = 1'000'000;
+
+  explicit RepeatFold(std::size_t cap = kCap) : cap_(cap) {}
 
   // The lines to write for a note of the topic (one of a few fixed names):
   // the counts of bursts that are over, then its own text unless it is a
@@ -39,6 +42,7 @@ class RepeatFold {
 
   static std::string countLine(Burst& burst);
 
+  std::size_t cap_;
   // One for each topic seen, in the order they first came.
   std::vector<Burst> bursts_;
 };

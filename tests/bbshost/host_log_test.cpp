@@ -133,17 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {"w 1", kWindow + " 1 more time; the last: w \\x1b[2J"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// A flood of one note: a line at every kCap repeats, nothing lost from the count.
-TEST_F(HostLogFile, AFloodOfOneNoteIsCountedAtTheCap) {
-  constexpr std::size_t kNotes = 2 * RepeatFold::kCap + 5;
-  {
-    HostLog log(file());
-    for (std::size_t i = 0; i < kNotes; ++i) log.note(kWindow, "w " + std::to_string(i), HostLog::TimePoint{} + i * 1ms);
+// A flood of one note: a count at every cap repeats, none lost.
+TEST(RepeatFoldCap, AFloodOfOneNoteIsCountedAtTheCap) {
+  RepeatFold fold(3);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 9; ++i) {
+    for (std::string& line : fold.note("window", "w " + std::to_string(i), HostLog::TimePoint{} + i * 1ms)) {
+      lines.push_back(std::move(line));
+    }
   }
-  const std::string cap = std::to_string(RepeatFold::kCap);
-  EXPECT_EQ(lines(), (std::vector<std::string>{"w 0", kWindow + " " + cap + " more times; the last: w " + cap,
-                                               kWindow + " " + cap + " more times; the last: w " + std::to_string(2 * RepeatFold::kCap),
-                                               kWindow + " 4 more times; the last: w " + std::to_string(kNotes - 1)}));
+  for (std::string& line : fold.counts()) lines.push_back(std::move(line));
+  EXPECT_EQ(lines, (std::vector<std::string>{"w 0", "window 3 more times; the last: w 3", "window 3 more times; the last: w 6",
+                                             "window 2 more times; the last: w 8"}));
+  EXPECT_EQ(fold.counts(), std::vector<std::string>{});
 }
 
 }  // namespace
