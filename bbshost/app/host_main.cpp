@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "ansi/locale_charset.h"
@@ -60,7 +61,7 @@ ansi::Cp437Keys callerCp437Keys(const HostOptions& options) {
   return options.callerKeys == "cp437" ? ansi::Cp437Keys::oneByteEach : ansi::Cp437Keys::utf8Too;
 }
 
-int failed(const std::string& message, const HostLog* log = nullptr) {
+int failed(const std::string& message, HostLog* log = nullptr) {
   std::cerr << "bbshost: " << message << "\n";
   if (log != nullptr) log->write(message);
   return kExitSetupFailed;
@@ -72,7 +73,7 @@ struct HostRun {
   const HostOptions& options;
   std::filesystem::path logs;
   std::filesystem::path pexDir;
-  const HostLog& log;
+  HostLog& log;
   SignalWatch& signals;
   PexLibrary& pex;
   DoorPlan plan;
@@ -104,8 +105,9 @@ void warnAboutSize(const LocalTerminal& terminal) {
             << "; the door draws 80x25, so part of it will not show.\n";
 }
 
-void logNotes(TelnetLink& link, const HostLog& log) {
-  for (const std::string& note : link.takeNotes()) log.write(note);
+// The link's notes go into the log as they come, bursts folded.
+void logNotes(TelnetLink& link, HostLog& log) {
+  link.setNoteSink([&log](std::string_view topic, std::string_view text) { log.note(topic, text); });
 }
 
 // Waits for the caller and negotiates; null when the sysop gave up waiting.
@@ -129,8 +131,8 @@ std::unique_ptr<TelnetLink> connectCaller(const HostRun& run, int& status) {
   }
   run.log.write("caller connected from " + peer);
   auto link = std::make_unique<TelnetLink>(std::move(socket), choiceNamed(run.options.callerCharset));
-  link->negotiate(kNegotiationWait);
   logNotes(*link, run.log);
+  link->negotiate(kNegotiationWait);
   return link;
 }
 
@@ -186,9 +188,9 @@ int runAtTerminal(const HostRun& run) {
                        std::_Exit(kExitStuck);
                      }};
   ports.callerLink = caller ? &caller->transferLink() : nullptr;
+  ports.log = &run.log;
   Session session(std::move(setup), ports);
   const int status = runSession(run, session, caller.get());
-  if (caller) logNotes(*caller, run.log);
   terminal.restore();
   return status;
 }
@@ -218,6 +220,7 @@ int runDoor(const HostRun& run) {
   } else if (run.plan.route == CallerRoute::socket) {
     const CharsetChoice choice = charset == ansi::Charset::utf8 ? CharsetChoice::utf8 : CharsetChoice::cp437;
     socketCaller = std::make_unique<TelnetLink>(FileDescriptor(run.plan.socket), choice, TelnetOrigin::inherited);
+    logNotes(*socketCaller, run.log);
     caller = socketCaller.get();
     link = &socketCaller->transferLink();
     run.log.write(socketText + ", telnet");
@@ -237,9 +240,9 @@ int runDoor(const HostRun& run) {
                      }};
   ports.callerLink = link;
   ports.terminal = stdioCaller ? TerminalOwner::caller : TerminalOwner::nobody;
+  ports.log = &run.log;
   Session session(std::move(setup), ports);
   const int status = runSession(run, session, caller);
-  if (socketCaller) logNotes(*socketCaller, run.log);
   if (stdioCaller) stdioCaller->restore();
   return status;
 }
@@ -255,7 +258,7 @@ int runHost(const HostOptions& options, const std::filesystem::path& binary) {
   // program's exit status could be read.
   std::signal(SIGCHLD, SIG_DFL);
   SignalWatch signals;
-  const HostLog log(logs / kHostLogName);
+  HostLog log(logs / kHostLogName);
   log.write("bbshost started for PEX " + options.pex);
 
   std::string problem;

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "bbshost/terminal/terminal_type.h"
 
@@ -23,6 +24,13 @@ constexpr std::size_t kReadSize = 4096;
 // How long a caller may take to answer the BINARY a transfer asks for. A
 // caller that agreed to it with the BBS before may not answer at all.
 constexpr std::chrono::milliseconds kBinaryWait{3000};
+
+// The topics of the link's notes: the host log counts a burst of one topic
+// instead of writing each.
+constexpr std::string_view kWindowTopic = "caller's window changed";
+constexpr std::string_view kTelnetTopic = "telnet warned";
+constexpr std::string_view kTypeTopic = "caller's terminal type";
+constexpr std::string_view kEarlyTopic = "caller typed through the negotiation";
 
 ansi::Charset initialCharset(CharsetChoice choice) { return choice == CharsetChoice::cp437 ? ansi::Charset::cp437 : ansi::Charset::utf8; }
 
@@ -67,9 +75,13 @@ void TelnetLink::negotiate(std::chrono::milliseconds wait) {
   telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_NAWS);
   if (!writeOut()) return;
   const auto deadline = std::chrono::steady_clock::now() + wait;
-  std::string early;
-  while (!typeAnswered_ && readUntil(deadline)) early += std::exchange(in_, {});
-  in_.insert(0, early);  // typed during negotiation: kept for the door
+  // Typed meanwhile: kept for the door, as much as a read of the session
+  // would hold; the caller's sender waits for the rest.
+  while (!typeAnswered_ && in_.size() < kEarlyInputHeld && readUntil(deadline)) {
+  }
+  if (!typeAnswered_ && in_.size() >= kEarlyInputHeld) {
+    note(kEarlyTopic, "the caller typed on through the telnet negotiation: not waiting for its terminal type");
+  }
   // The first screen is painted in the charset chosen here.
   charsetChanged_.reset();
   resized_ = false;
@@ -127,6 +139,10 @@ bool TelnetLink::writeOut() {
   return written;
 }
 
+void TelnetLink::note(std::string_view topic, std::string_view text) const {
+  if (noteSink_) noteSink_(topic, text);
+}
+
 int TelnetLink::heldOutputDescriptor() const { return !closed_ && queue_.holding() ? socket_.get() : -1; }
 
 bool TelnetLink::sendHeld() {
@@ -161,7 +177,7 @@ void TelnetLink::handle(const telnet_event_t& event) {
       if (event.sub.telopt == TELNET_TELOPT_NAWS) receiveWindowSize(event.sub.buffer, event.sub.size);
       break;
     case TELNET_EV_WARNING:
-    case TELNET_EV_ERROR: notes_.push_back(std::string("telnet: ") + event.error.msg); break;
+    case TELNET_EV_ERROR: note(kTelnetTopic, std::string("telnet: ") + event.error.msg); break;
     default: break;
   }
 }
@@ -182,7 +198,7 @@ void TelnetLink::negotiated(const telnet_event_t& event) {
 void TelnetLink::callerCommand(unsigned char command, unsigned char option) {
   if (option == TELNET_TELOPT_TTYPE && command == TELNET_WONT && !typeAnswered_) {
     typeAnswered_ = true;
-    notes_.emplace_back("the caller gives no terminal type (WONT TTYPE)");
+    note(kTypeTopic, "the caller gives no terminal type (WONT TTYPE)");
   }
   if (option == TELNET_TELOPT_BINARY) binaryCommand(command);
 }
@@ -224,7 +240,7 @@ void TelnetLink::receiveTerminalType(const char* name) {
   if (typeAnswered_) return;  // later answers cycle through other names
   typeAnswered_ = true;
   terminalType_ = name != nullptr ? name : "";
-  notes_.push_back("caller's terminal type: " + terminalType_);
+  note(kTypeTopic, "caller's terminal type: " + terminalType_);
   if (choice_ != CharsetChoice::automatic) return;
   const ansi::Charset chosen = charsetForTerminalType(terminalType_);
   if (chosen != charset_) charsetChanged_ = chosen;
@@ -238,9 +254,9 @@ void TelnetLink::receiveWindowSize(const char* data, std::size_t size) {
   const bool changed = windowSize_ && (windowSize_->columns != window.columns || windowSize_->rows != window.rows);
   windowSize_ = window;
   resized_ = resized_ || changed;
-  std::string note = "caller's window: " + std::to_string(window.columns) + "x" + std::to_string(window.rows);
-  if (window.columns < 80 || window.rows < 25) note += ", smaller than the 80x25 the door draws";
-  notes_.push_back(note);
+  std::string text = "caller's window: " + std::to_string(window.columns) + "x" + std::to_string(window.rows);
+  if (window.columns < 80 || window.rows < 25) text += ", smaller than the 80x25 the door draws";
+  note(kWindowTopic, text);
 }
 
 // The transfer: data as it is (IAC IAC undone, commands answered through the

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "ansi/charset.h"
 #include "bbshost/terminal/endpoint.h"
@@ -48,13 +50,19 @@ class TelnetLink : public Endpoint {
   TelnetLink& operator=(const TelnetLink&) = delete;
 
   // Sends the host's options and reads the answers until the terminal type
-  // is known, the caller is gone, or the wait is over.
+  // is known, the caller is gone, the wait is over, or the caller has typed
+  // kEarlyInputHeld bytes meanwhile (the rest, answers and all, is read
+  // later with the caller's keys).
   void negotiate(std::chrono::milliseconds wait);
+  static constexpr std::size_t kEarlyInputHeld = 4096;
   ansi::Charset charset() const { return charset_; }
   const std::string& terminalType() const { return terminalType_; }
   std::optional<TerminalSize> windowSize() const { return windowSize_; }
-  // What happened on the link that the host log should keep.
-  std::vector<std::string> takeNotes() { return std::exchange(notes_, {}); }
+  // Where what happens on the link that the host log should keep goes, as
+  // it happens: a topic (one of a few fixed names, see HostLog::note) and
+  // the text. Without a sink the notes are dropped.
+  using NoteSink = std::function<void(std::string_view topic, std::string_view text)>;
+  void setNoteSink(NoteSink sink) { noteSink_ = std::move(sink); }
   std::size_t heldBytes() const { return queue_.heldBytes(); }
   std::size_t droppedBytes() const { return queue_.droppedBytes(); }
   // The connection as a file transfer uses it, while no output is held.
@@ -84,6 +92,7 @@ class TelnetLink : public Endpoint {
   void receiveTerminalType(const char* name);
   void receiveWindowSize(const char* data, std::size_t size);
   bool writeOut();
+  void note(std::string_view topic, std::string_view text) const;
   // Reads once, waiting at most until deadline; false when the caller is gone or time is up.
   bool readUntil(std::chrono::steady_clock::time_point deadline);
 
@@ -114,7 +123,7 @@ class TelnetLink : public Endpoint {
   bool resized_ = false;
   std::string terminalType_;
   std::optional<TerminalSize> windowSize_;
-  std::vector<std::string> notes_;
+  NoteSink noteSink_;
 };
 
 }  // namespace lorvex::bbshost

@@ -1,8 +1,12 @@
 // The host's own log: one timestamped line per event, in the log directory.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string_view>
+
+#include "bbshost/local/file_descriptor.h"
+#include "bbshost/session/repeat_fold.h"
 
 namespace lorvex::bbshost {
 
@@ -10,16 +14,34 @@ inline constexpr char kHostLogName[] = "BBSHOST.LOG";
 
 class HostLog {
  public:
-  // A log in the file; each line is appended and the file closed again, so
-  // a crash never loses what was written before it.
-  explicit HostLog(std::filesystem::path file);
+  using TimePoint = RepeatFold::TimePoint;
 
-  // Appends "YYYY-MM-DD HH:MM:SS text"; control characters become blanks.
-  void write(std::string_view text) const;
+  // A log in the file, opened once and written a whole line at a time with
+  // nothing held back in the process, so a crash never loses what was
+  // written before it. A file that cannot be opened is tried again at the
+  // next line.
+  explicit HostLog(std::filesystem::path file);
+  // Writes the counts of repeated notes still pending.
+  ~HostLog();
+  HostLog(const HostLog&) = delete;
+  HostLog& operator=(const HostLog&) = delete;
+
+  // Appends "YYYY-MM-DD HH:MM:SS text", the text made printable
+  // (printableLogText), after the counts of repeated notes still pending.
+  void write(std::string_view text);
+  // A note that may come in bursts: written as write() writes it, unless it
+  // repeats the last of its topic within moments; then it is counted (see
+  // RepeatFold).
+  void note(std::string_view topic, std::string_view text, TimePoint now = std::chrono::steady_clock::now());
   const std::filesystem::path& file() const { return file_; }
 
  private:
+  void writeCounts();
+  void append(std::string_view text);
+
   std::filesystem::path file_;
+  FileDescriptor descriptor_;
+  RepeatFold fold_;
 };
 
 }  // namespace lorvex::bbshost

@@ -9,7 +9,7 @@ namespace lorvex::bbshost {
 
 // One descriptor the pump waits on, and what it stands for.
 struct InputPump::Watch {
-  enum class What { localInput, localOutput, remoteInput, remoteOutput, signals };
+  enum class What { localInput, localOutput, remoteInput, remoteHangUp, remoteOutput, signals };
   What what;
   pollfd descriptor;
 };
@@ -24,20 +24,18 @@ InputPump::InputPump(TerminalSide& local, TerminalSide* remote, SignalSource* si
       idle_(remote != nullptr ? settings_.idleLimit : std::chrono::seconds(0), clock.now()) {}
 
 std::optional<SideKey> InputPump::take() {
-  if (queue_.empty()) return std::nullopt;
-  const SideKey key = queue_.front();
-  queue_.pop_front();
+  if (const auto key = takeSysop()) return key;
+  if (callerKeys_.empty()) return std::nullopt;
+  const SideKey key{Side::caller, callerKeys_.front()};
+  callerKeys_.pop_front();
   return key;
 }
 
 std::optional<SideKey> InputPump::takeSysop() {
-  for (auto at = queue_.begin(); at != queue_.end(); ++at) {
-    if (at->side != Side::sysop) continue;
-    const SideKey key = *at;
-    queue_.erase(at);
-    return key;
-  }
-  return std::nullopt;
+  if (sysopKeys_.empty()) return std::nullopt;
+  const SideKey key{Side::sysop, sysopKeys_.front()};
+  sysopKeys_.pop_front();
+  return key;
 }
 
 Ending InputPump::ending() const {
@@ -57,7 +55,13 @@ std::vector<InputPump::Watch> InputPump::watches(bool withRemote) const {
     add(Watch::What::localOutput, local_.heldOutputDescriptor(), POLLOUT);
   }
   if (withRemote && remote_ != nullptr && !remote_->gone()) {
-    add(Watch::What::remoteInput, remote_->inputDescriptor(), POLLIN);
+    // Held back, the connection is still watched for the caller hanging up:
+    // POLLRDHUP for a socket's end of input, POLLHUP comes unasked.
+    if (callerHeldBack()) {
+      add(Watch::What::remoteHangUp, remote_->inputDescriptor(), POLLRDHUP);
+    } else {
+      add(Watch::What::remoteInput, remote_->inputDescriptor(), POLLIN);
+    }
     add(Watch::What::remoteOutput, remote_->heldOutputDescriptor(), POLLOUT);
   }
   if (signals_ != nullptr) add(Watch::What::signals, signals_->descriptor(), POLLIN);
@@ -65,7 +69,7 @@ std::vector<InputPump::Watch> InputPump::watches(bool withRemote) const {
 }
 
 void InputPump::pump(std::optional<TimePoint> deadline) {
-  const std::size_t queued = queue_.size();
+  const std::size_t queued = sysopKeys_.size() + callerKeys_.size();
   for (;;) {
     if (ending() != Ending::none) return;
     std::vector<Watch> watched = watches(true);
@@ -81,7 +85,7 @@ void InputPump::pump(std::optional<TimePoint> deadline) {
     const TimePoint now = clock_.now();
     expire(now);
     checkIdle(now);
-    if (queue_.size() > queued || ending() != Ending::none) return;
+    if (sysopKeys_.size() + callerKeys_.size() > queued || ending() != Ending::none) return;
     if (deadline && clock_.now() >= *deadline) return;
   }
 }
@@ -102,11 +106,14 @@ void InputPump::serve(const std::vector<Watch>& watched, std::vector<int>* sysop
   const TimePoint now = clock_.now();
   for (const Watch& watch : watched) {
     const short events = watch.descriptor.revents;
-    if ((events & (POLLIN | POLLOUT | POLLHUP | POLLERR)) == 0) continue;
+    if ((events & (POLLIN | POLLOUT | POLLHUP | POLLERR | POLLRDHUP)) == 0) continue;
     switch (watch.what) {
       case Watch::What::localInput: readSide(local_, Side::sysop, now, sysopKeys); break;
       case Watch::What::localOutput: local_.sendHeld(); break;
       case Watch::What::remoteInput: readSide(*remote_, Side::caller, now, nullptr); break;
+      // What the caller sent before it went is of no use any more: the
+      // session ends now, as it would when the end of input was read.
+      case Watch::What::remoteHangUp: end(Ending::callerHungUp); break;
       case Watch::What::remoteOutput: remote_->sendHeld(); break;
       case Watch::What::signals: readSignal(sysopKeys == nullptr); break;
     }
@@ -123,18 +130,23 @@ void InputPump::readSide(TerminalSide& side, Side origin, TimePoint now, std::ve
   if (side.takePaintAsked()) side.flush();
   if (sysopKeys != nullptr) {
     sysopKeys->insert(sysopKeys->end(), keys.begin(), keys.end());
+  } else if (origin == Side::caller) {
+    queueCallerKeys(keys);
   } else {
-    for (const int key : keys) {
-      // A caller's extended key has no meaning to the door: it is dropped
-      // whole rather than passed on as ESC or letters.
-      if (origin == Side::caller && ansi::isExtendedKey(key)) continue;
-      queue_.push_back({origin, key});
-    }
+    sysopKeys_.insert(sysopKeys_.end(), keys.begin(), keys.end());
   }
   if (origin == Side::caller && side.inputCount() != typedBefore && idle_.activity(now) && settings_.idleWarning) {
     settings_.idleWarning(false);
   }
   if (!open) end(origin == Side::caller ? Ending::callerHungUp : Ending::sysopLeft);
+}
+
+// A caller's extended key has no meaning to the door: it is dropped whole
+// rather than passed on as ESC or letters.
+void InputPump::queueCallerKeys(const std::vector<int>& keys) {
+  for (const int key : keys) {
+    if (!ansi::isExtendedKey(key)) callerKeys_.push_back(key);
+  }
 }
 
 void InputPump::readSignal(bool mayPaintCaller) {
@@ -171,17 +183,18 @@ void InputPump::callerActive() {
 void InputPump::expire(TimePoint now) {
   std::vector<int> keys;
   local_.expireKeys(keys, now);
-  for (const int key : keys) queue_.push_back({Side::sysop, key});
+  sysopKeys_.insert(sysopKeys_.end(), keys.begin(), keys.end());
   if (remote_ == nullptr) return;
   keys.clear();
   remote_->expireKeys(keys, now);
-  for (const int key : keys) {
-    if (!ansi::isExtendedKey(key)) queue_.push_back({Side::caller, key});
-  }
+  queueCallerKeys(keys);
 }
 
+// A caller whose keys wait for the door is not idle, though nothing of it
+// has been read for a while.
 void InputPump::checkIdle(TimePoint now) {
   if (remote_ == nullptr) return;
+  if (callerHeldBack() && idle_.activity(now) && settings_.idleWarning) settings_.idleWarning(false);
   const IdleEvent event = idle_.check(now);
   if (event == IdleEvent::warn && settings_.idleWarning) settings_.idleWarning(true);
   if (event == IdleEvent::expire) end(Ending::callerIdle);

@@ -1,7 +1,9 @@
-// Reads both sides at once and queues their keys in the order they came.
+// Reads both sides at once and queues each side's keys in the order they
+// came, the sysop's ahead of the caller's.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -34,9 +36,18 @@ struct PumpSettings {
   std::function<void(bool)> idleWarning;
 };
 
+// A caller may send far faster than the door takes keys (a paste, a flood,
+// a door pausing for its effects): the caller's connection is not read while
+// kCallerKeysHeld of its keys wait, so what is held for the caller stays
+// bounded and the caller's sender waits instead. The sysop's keys are never
+// held behind the caller's: ESC ends a chat whatever the caller has sent.
 class InputPump {
  public:
   using TimePoint = SessionClock::TimePoint;
+
+  // The caller's keys queued at most before its connection is left unread
+  // (one read more may come on top).
+  static constexpr std::size_t kCallerKeysHeld = 4096;
 
   // remote and signals may be null (no caller; no signals watched).
   InputPump(TerminalSide& local, TerminalSide* remote, SignalSource* signals, SessionClock& clock,
@@ -45,10 +56,11 @@ class InputPump {
   // Reads what arrives until another key is queued, the session ends, or
   // the deadline passes (nullopt: no deadline).
   void pump(std::optional<TimePoint> deadline);
+  // The sysop's first key if there is one, else the caller's first.
   std::optional<SideKey> take();
   // The first of the sysop's keys; the caller's stay queued, in order.
   std::optional<SideKey> takeSysop();
-  bool empty() const { return queue_.empty(); }
+  bool empty() const { return sysopKeys_.empty() && callerKeys_.empty(); }
   // Also a side found gone when it was written to ends the session.
   Ending ending() const;
   // Reads the sysop's side and the signals without waiting, and hands over
@@ -70,6 +82,9 @@ class InputPump {
   std::vector<Watch> watches(bool withRemote) const;
   void serve(const std::vector<Watch>& watched, std::vector<int>* sysopKeys);
   void readSide(TerminalSide& terminal, Side origin, TimePoint now, std::vector<int>* sysopKeys);
+  void queueCallerKeys(const std::vector<int>& keys);
+  // Enough of the caller's keys wait: its connection is watched for a hang-up only.
+  bool callerHeldBack() const { return callerKeys_.size() >= kCallerKeysHeld; }
   void readSignal(bool mayPaintCaller);
   void resized(bool mayPaintCaller);
   void expire(TimePoint now);
@@ -83,7 +98,8 @@ class InputPump {
   SessionClock& clock_;
   PumpSettings settings_;
   IdleTimer idle_;
-  std::deque<SideKey> queue_;
+  std::deque<int> sysopKeys_;
+  std::deque<int> callerKeys_;
   Ending ending_ = Ending::none;
 };
 

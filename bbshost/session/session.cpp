@@ -8,7 +8,7 @@ Session::Session(SessionSetup setup, SessionPorts ports)
     : setup_(std::move(setup)),
       ports_(std::move(ports)),
       clock_(ports_.clock != nullptr ? *ports_.clock : steadyClock_),
-      log_(std::filesystem::path(setup_.logDir) / kHostLogName),
+      log_(ports_.log != nullptr ? *ports_.log : ownLog_.emplace(std::filesystem::path(setup_.logDir) / kHostLogName)),
       local_(ports_.local, setup_.localCharset),
       pump_(local_, ports_.remote != nullptr ? &remote_.emplace(*ports_.remote, setup_.remoteCharset, setup_.callerCp437Keys) : nullptr,
             ports_.signals, clock_,

@@ -66,6 +66,9 @@ struct SessionPorts {
   // null: the steady clock.
   SessionClock* clock = nullptr;
   TerminalOwner terminal = TerminalOwner::sysop;
+  // The host's log, shared with what runs around the session; null: the
+  // session keeps its own in the log directory.
+  HostLog* log = nullptr;
 };
 
 // The real host: the host core over the sysop's terminal and the caller's,
@@ -120,7 +123,8 @@ class Session {
   SessionPorts ports_;
   SteadyClock steadyClock_;
   SessionClock& clock_;
-  HostLog log_;
+  std::optional<HostLog> ownLog_;
+  HostLog& log_;
   TerminalSide local_;
   std::optional<TerminalSide> remote_;
   InputPump pump_;

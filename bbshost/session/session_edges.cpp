@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "bbshost/session/available_memory.h"
 #include "bbshost/session/pex_loader.h"
@@ -50,9 +51,16 @@ void Session::Edges::screenCleared(Side side) {
 // them goes out in one write per side, once no key is queued and the door is
 // about to wait, or to look for a key with a poll. A sysop's key takes away
 // the host's notice on the sysop's bottom row.
+//
+// A poll that finds nothing queued reads what has arrived, except once
+// after a poll whose read brought keys (with no wait since): that one
+// answers none. A door that drops keys until a poll finds none (the pause
+// PEX) so stops under a flood, and a door that only polls still gets every
+// key.
 std::optional<SideKey> Session::Edges::nextKey(bool wait) {
   InputPump& pump = session_.pump_;
   bool polled = false;
+  if (wait) pollRead_ = false;
   for (;;) {
     if (pump.ending() != Ending::none) {
       session_.flush();
@@ -67,15 +75,18 @@ std::optional<SideKey> Session::Edges::nextKey(bool wait) {
     session_.flush();
     if (wait) {
       pump.pump(std::nullopt);
-    } else {
-      pump.pump(session_.clock_.now());
-      polled = true;
+      continue;
     }
+    if (std::exchange(pollRead_, false)) return std::nullopt;
+    pump.pump(session_.clock_.now());
+    polled = true;
+    pollRead_ = !pump.empty();
   }
 }
 
 void Session::Edges::pause(std::uint32_t milliseconds) {
   session_.flush();
+  pollRead_ = false;
   InputPump& pump = session_.pump_;
   SessionClock& clock = session_.clock_;
   const auto deadline = clock.now() + std::chrono::milliseconds(milliseconds);

@@ -39,6 +39,8 @@ class Session::Edges final : public HostSides, public HostInput, public HostServ
 
   Session& session_;
   bool endingNoted_ = false;
+  // The last poll read the sides and found keys (see nextKey).
+  bool pollRead_ = false;
 };
 
 }  // namespace lorvex::bbshost

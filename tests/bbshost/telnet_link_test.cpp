@@ -1,6 +1,7 @@
 #include "bbshost/caller/telnet_link.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ class TelnetLinkTest : public ::testing::Test {
     EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
     caller_ = FileDescriptor(ends[1]);
     link_.emplace(FileDescriptor(ends[0]), CharsetChoice::automatic);
+    link_->setNoteSink([this](std::string_view, std::string_view text) { notes_.emplace_back(text); });
   }
 
   void callerSends(const std::string& bytes) const {
@@ -38,6 +40,7 @@ class TelnetLinkTest : public ::testing::Test {
 
   FileDescriptor caller_;
   std::optional<TelnetLink> link_;
+  std::vector<std::string> notes_;  // what the link handed the host log, in order
 };
 
 TEST_F(TelnetLinkTest, NegotiatesCharacterModeAndReadsTypeAndSize) {
@@ -71,10 +74,40 @@ TEST_F(TelnetLinkTest, ARefusedTerminalTypeEndsTheNegotiation) {
   EXPECT_EQ(link_->charset(), ansi::Charset::utf8);
   ASSERT_TRUE(link_->windowSize());
   EXPECT_EQ(link_->windowSize()->columns, 80);
-  const std::vector<std::string> notes = link_->takeNotes();
-  EXPECT_NE(std::find(notes.begin(), notes.end(), "the caller gives no terminal type (WONT TTYPE)"), notes.end());
+  EXPECT_NE(std::find(notes_.begin(), notes_.end(), "the caller gives no terminal type (WONT TTYPE)"), notes_.end());
   callerSends("hi");
   EXPECT_EQ(link_->read().bytes, "hi");
+}
+
+// A caller typing on and on while the host waits for its terminal type: the
+// link holds a bounded part, the caller's sender waits for the rest, and
+// every byte still comes, in order.
+TEST_F(TelnetLinkTest, TypingThroughTheNegotiationIsHeldBoundedAndNothingIsLost) {
+  constexpr std::size_t kTyped = std::size_t{1} << 20;
+  constexpr std::size_t kOneRead = 4096;  // what the link takes off the socket at a time
+  std::string typed(kTyped, ' ');
+  for (std::size_t i = 0; i < kTyped; ++i) typed[i] = static_cast<char>('a' + i % 26);
+  auto sender = std::async(std::launch::async, [&] {
+    for (std::size_t sent = 0; sent < kTyped;) {
+      const ssize_t got = ::send(caller_.get(), typed.data() + sent, kTyped - sent, MSG_NOSIGNAL);
+      if (got <= 0) return;
+      sent += static_cast<std::size_t>(got);
+    }
+  });
+  link_->negotiate(std::chrono::milliseconds(2000));
+  std::string received = link_->read().bytes;
+  EXPECT_LE(received.size(), TelnetLink::kEarlyInputHeld + 2 * kOneRead);
+  for (pollfd readable{link_->inputDescriptor(), POLLIN, 0}; received.size() < kTyped; readable.revents = 0) {
+    if (::poll(&readable, 1, 10'000) <= 0) break;
+    const EndpointInput input = link_->read();
+    received += input.bytes;
+    if (input.closed) break;
+  }
+  sender.wait();
+  EXPECT_EQ(received.size(), kTyped);
+  EXPECT_TRUE(received == typed) << "the typing came out of order";
+  const std::string note = "the caller typed on through the telnet negotiation: not waiting for its terminal type";
+  EXPECT_NE(std::find(notes_.begin(), notes_.end(), note), notes_.end());
 }
 
 struct EnterCase {

@@ -52,6 +52,18 @@ TEST_F(TelnetSession, NegotiatesCharacterModeAndAsksForTypeAndSize) {
   EXPECT_NE(log.find("caller's window: 80x25"), std::string::npos) << log;
 }
 
+// A terminal type that would set the title of the window the log is read
+// in (and clear it, and rub out): the log shows every byte of it, none acts.
+TEST_F(TelnetSession, TheTerminalTypeGoesIntoTheLogPrintable) {
+  connect("XTERM\x1b]0;owned\x07\xc2\x9b" "2J\x7f");
+  host_->sysopTypes("\x1b");
+  ASSERT_EQ(host_->wait(), kExitDone);
+  const auto log = homeFile("BBSHOST.LOG");
+  EXPECT_NE(log.find("caller's terminal type: XTERM\\x1b]0;owned\\x07\\xc2\\x9b2J\\x7f\n"), std::string::npos) << log;
+  const auto acting = std::find_if(log.begin(), log.end(), [](char c) { return c != '\n' && (c < 0x20 || c > 0x7E); });
+  EXPECT_TRUE(acting == log.end()) << "byte " << int{static_cast<unsigned char>(*acting)} << " at " << acting - log.begin();
+}
+
 TEST_F(TelnetSession, EachSeesWhatTheOtherTypes) {
   TelnetTestClient& client = connect();
   client.type("hi");
