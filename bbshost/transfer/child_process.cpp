@@ -18,7 +18,7 @@ namespace {
 
 // Signals the child starts with at their defaults, whatever the host does with them.
 constexpr int kDefaultSignals[] = {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGCHLD,
-                                   SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGUSR1, SIGUSR2};
+                                   SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGUSR1, SIGUSR2, SIGXFSZ};
 
 // The host's environment without its language settings: lrzsz's messages
 // are read by the host, so they must come in English.
