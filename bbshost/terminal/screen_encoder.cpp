@@ -17,6 +17,12 @@ using ansi::kColumns;
 using ansi::kRows;
 using State = ScreenEncoder::TerminalState;
 
+// How the terminal takes glyphs: its character set, and what it makes of 0x80-0x9F.
+struct Glyphs {
+  ansi::Charset charset;
+  ansi::C1Bytes c1;
+};
+
 // Past this many changed cells a cleared screen may be the shorter way.
 constexpr int kClearThreshold = 160;
 
@@ -33,8 +39,9 @@ const Cell* rowOf(const CellGrid& grid, int row) { return &cellOf(grid, 1, row);
 // Paints cells into a terminal state and the bytes that do it.
 class Painter {
  public:
-  Painter(State& state, const CellGrid& target, ansi::Charset charset, bool eightyColumns, std::string& out)
-      : state_(state), target_(target), charset_(charset), eightyColumns_(eightyColumns), out_(out) {}
+  Painter(State& state, const CellGrid& target, Glyphs glyphs, bool eightyColumns, std::string& out)
+      : state_(state), target_(target), charset_(glyphs.charset), c1_(glyphs.c1), eightyColumns_(eightyColumns),
+        out_(out) {}
 
   void clearScreen(int background) {
     const Cell blank{' ', static_cast<std::uint8_t>(background << 4)};
@@ -111,10 +118,10 @@ class Painter {
   void paintTail(int row, int start) {
     State painted = state_;
     std::string cellBytes;
-    Painter(painted, target_, charset_, eightyColumns_, cellBytes).paintCells(row, start, kColumns);
+    Painter(painted, target_, {charset_, c1_}, eightyColumns_, cellBytes).paintCells(row, start, kColumns);
     State erased = state_;
     std::string eraseBytes;
-    Painter(erased, target_, charset_, eightyColumns_, eraseBytes).eraseToEnd(row, start);
+    Painter(erased, target_, {charset_, c1_}, eightyColumns_, eraseBytes).eraseToEnd(row, start);
     const bool erase = eraseBytes.size() < cellBytes.size();
     out_ += erase ? eraseBytes : cellBytes;
     state_ = erase ? std::move(erased) : std::move(painted);
@@ -144,7 +151,7 @@ class Painter {
     for (int column = from->column; column < to.column; ++column) {
       const Cell& wanted = cellOf(target_, column, to.row);
       if (!looksAlike(Cell{wanted.glyph, *state_.attribute}, wanted)) return std::nullopt;
-      ansi::appendGlyph(bytes, wanted.glyph, charset_);
+      ansi::appendGlyph(bytes, wanted.glyph, charset_, c1_);
     }
     return bytes;
   }
@@ -152,7 +159,7 @@ class Painter {
   void paintCell(int column, int row) {
     const Cell& wanted = cellOf(target_, column, row);
     setAttribute(wanted);
-    ansi::appendGlyph(out_, wanted.glyph, charset_);
+    ansi::appendGlyph(out_, wanted.glyph, charset_, c1_);
     state_.cells.at(column, row) = {wanted.glyph, *state_.attribute};
     // After the last column terminals differ (a pending wrap, or a wrap at
     // once): only a glyph has the same effect on all of them, and only on
@@ -170,6 +177,7 @@ class Painter {
   State& state_;
   const CellGrid& target_;
   ansi::Charset charset_;
+  ansi::C1Bytes c1_;
   bool eightyColumns_;
   std::string& out_;
 };
@@ -200,9 +208,9 @@ int commonBackground(const CellGrid& target) {
   return static_cast<int>(best);
 }
 
-std::string paint(State& state, const CellGrid& target, ansi::Charset charset, bool eightyColumns, bool clearFirst) {
+std::string paint(State& state, const CellGrid& target, Glyphs glyphs, bool eightyColumns, bool clearFirst) {
   std::string out;
-  Painter painter(state, target, charset, eightyColumns, out);
+  Painter painter(state, target, glyphs, eightyColumns, out);
   if (clearFirst) painter.clearScreen(commonBackground(target));
   for (int row = 1; row <= kRows; ++row) painter.paintRow(row);
   painter.reach({target.cursorColumn(), target.cursorRow()}, false);
@@ -211,7 +219,7 @@ std::string paint(State& state, const CellGrid& target, ansi::Charset charset, b
 
 }  // namespace
 
-ScreenEncoder::ScreenEncoder(ansi::Charset charset) : charset_(charset) {}
+ScreenEncoder::ScreenEncoder(ansi::Charset charset, ansi::C1Bytes c1) : charset_(charset), c1_(c1) {}
 
 void ScreenEncoder::forget() { state_ = TerminalState{}; }
 
@@ -221,13 +229,14 @@ void ScreenEncoder::setCharset(ansi::Charset charset) {
 }
 
 std::string ScreenEncoder::update(const CellGrid& target) {
-  if (!state_.known) return paint(state_, target, charset_, eightyColumns_, true);
-  if (state_.cells.cells() == target.cells()) return paint(state_, target, charset_, eightyColumns_, false);  // the cursor at most
+  const Glyphs glyphs{charset_, c1_};
+  if (!state_.known) return paint(state_, target, glyphs, eightyColumns_, true);
+  if (state_.cells.cells() == target.cells()) return paint(state_, target, glyphs, eightyColumns_, false);  // the cursor at most
   State differences = state_;
-  std::string bytes = paint(differences, target, charset_, eightyColumns_, false);
+  std::string bytes = paint(differences, target, glyphs, eightyColumns_, false);
   if (changedCells(state_, target) > kClearThreshold) {
     State cleared = state_;
-    std::string clearedBytes = paint(cleared, target, charset_, eightyColumns_, true);
+    std::string clearedBytes = paint(cleared, target, glyphs, eightyColumns_, true);
     if (clearedBytes.size() < bytes.size()) {
       state_ = std::move(cleared);
       return clearedBytes;
