@@ -19,6 +19,16 @@ constexpr std::array<std::uint8_t, 32> kControlStandIns = {
 };
 constexpr std::uint8_t kDeleteStandIn = '^';  // ⌂
 
+// Printable stand-ins for the glyphs of bytes 0x80-0x9F, for a terminal
+// that may read those bytes as C1 controls: the letter without its accent.
+constexpr std::array<std::uint8_t, 32> kC1StandIns = {
+    'C', 'u', 'e', 'a', 'a', 'a', 'a', 'c',  // 80 Ç ü é â ä à å ç
+    'e', 'e', 'e', 'i', 'i', 'i', 'A', 'A',  // 88 ê ë è ï î ì Ä Å
+    'E', 'a', 'A', 'o', 'o', 'o', 'u', 'u',  // 90 É æ Æ ô ö ò û ù
+    'y', 'O', 'U', 'c', 'L', 'Y', 'P', 'f',  // 98 ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+};
+constexpr std::uint8_t kFirstC1 = 0x80;
+
 // UTF-8 of every glyph; the blank of byte 0x00 as a space.
 std::array<std::string, 256> utf8Glyphs() {
   std::array<std::string, 256> glyphs;
@@ -37,19 +47,21 @@ const std::string& utf8Glyph(std::uint8_t glyph) {
 
 }  // namespace
 
-std::uint8_t shownGlyph(std::uint8_t glyph, Charset charset) {
+std::uint8_t shownGlyph(std::uint8_t glyph, Charset charset, C1Bytes c1) {
   if (charset == Charset::utf8) return glyph;
   if (glyph < kControlStandIns.size()) return kControlStandIns[glyph];
   if (glyph == 0x7F) return kDeleteStandIn;
+  const bool c1Range = glyph >= kFirstC1 && glyph < kFirstC1 + kC1StandIns.size();
+  if (c1Range && c1 == C1Bytes::controls) return kC1StandIns[glyph - kFirstC1];
   return glyph;
 }
 
-void appendGlyph(std::string& out, std::uint8_t glyph, Charset charset) {
+void appendGlyph(std::string& out, std::uint8_t glyph, Charset charset, C1Bytes c1) {
   if (charset == Charset::utf8) {
     out += utf8Glyph(glyph);
     return;
   }
-  out.push_back(static_cast<char>(shownGlyph(glyph, charset)));
+  out.push_back(static_cast<char>(shownGlyph(glyph, charset, c1)));
 }
 
 std::size_t glyphLength(std::uint8_t glyph, Charset charset) {

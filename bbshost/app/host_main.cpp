@@ -94,6 +94,7 @@ SessionSetup sessionSetup(const HostRun& run) {
   setup.localCharset = charsetNamed(options.localCharset, ansi::localeCharset());
   setup.callerCp437Keys = callerCp437Keys(options);
   setup.transferTimeout = std::chrono::seconds(options.transferTimeout);
+  setup.uploadLimit = static_cast<std::uint64_t>(options.uploadLimitMb) * 1024 * 1024;
   setup.idleLimit = std::chrono::minutes(options.idleMinutes);
   return setup;
 }

@@ -87,6 +87,14 @@ void addCallerOptions(CLI::App& app, HostOptions& options) {
       ->capture_default_str();
 }
 
+void addUploadLimit(CLI::App& app, HostOptions& options) {
+  app.add_option("--upload-limit-mb", options.uploadLimitMb,
+                 "The most one upload may write, its files together, in MB (1,048,576 bytes); the file that "
+                 "would pass it is stopped and removed")
+      ->check(CLI::Range(1, 1024 * 1024))
+      ->capture_default_str();
+}
+
 void addHostOptions(CLI::App& app, HostOptions& options) {
   app.add_option("--home", options.home, "Home directory: LORVEX.INI and the door's files")
       ->check(CLI::ExistingDirectory)
@@ -104,6 +112,7 @@ void addHostOptions(CLI::App& app, HostOptions& options) {
                                                                 "seconds is ended")
       ->check(CLI::Range(1, 3600))
       ->capture_default_str();
+  addUploadLimit(app, options);
   app.add_option("--sysop", options.sysop, "The sysop's name")->capture_default_str();
   addCallerOptions(app, options);
   app.add_option("--local-charset", options.localCharset, "This terminal's character set; auto: by the locale")

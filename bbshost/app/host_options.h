@@ -30,6 +30,7 @@ struct HostOptions {
   bool stdio = false;
   int idleMinutes = 10;
   int transferTimeout = 30;  // seconds
+  int uploadLimitMb = 100;   // the most one upload may write, in MB of 1,048,576 bytes
   std::string callerCharset = "auto";
   std::string callerKeys = "auto";      // auto: a CP437 caller's UTF-8 is read too; cp437: one byte a key
   std::string socketProtocol = "auto";  // what the BBS's socket speaks: auto, telnet or raw

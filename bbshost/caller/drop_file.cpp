@@ -1,14 +1,18 @@
 #include "bbshost/caller/drop_file.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <limits>
 #include <system_error>
+
+#include "bbshost/local/file_descriptor.h"
 
 namespace lorvex {
 namespace {
@@ -61,18 +65,37 @@ std::optional<long long> parseNumber(std::string_view text) {
   return value;
 }
 
-// A field's value as an error text may quote it: printable and short.
-std::string shown(std::string_view value) {
+constexpr std::size_t kQuotedLength = 24;
+
+// A field's value as an error text may quote it: short, and printable ASCII
+// only (the text goes to the BBS's terminal and the log).
+std::string quoted(std::string_view value) {
   std::string text = "\"";
-  for (const char c : value.substr(0, 24)) text += isControl(c) ? '?' : c;
-  return text + (value.size() > 24 ? "...\"" : "\"");
+  for (const char c : value.substr(0, kQuotedLength)) {
+    const auto byte = static_cast<unsigned char>(c);
+    text += byte >= 0x20 && byte < 0x7F ? c : '?';
+  }
+  return text + (value.size() > kQuotedLength ? "...\"" : "\"");
+}
+
+// What a message says its line holds: the value quoted, when it may be.
+std::string subject(std::string_view value, Quoting quoting) {
+  switch (quoting) {
+    case Quoting::values: return quoted(value) + " is";
+    case Quoting::noneThroughALink: return "the line (not shown: the drop file is a symbolic link) is";
+    case Quoting::noneFromAnotherUser: return "the line (not shown: another user owns the drop file) is";
+  }
+  return "the line is";
 }
 
 // The lines of one drop file, and the error and notes that name its lines.
 class Reader {
  public:
-  Reader(std::string_view text, std::string_view fileName, std::string& error, DropFile& dropFile)
-      : lines_(splitLines(text)), fileName_(fileName), error_(error), dropFile_(dropFile) {}
+  Reader(std::string_view text, std::string_view fileName, Quoting quoting, std::string& error, DropFile& dropFile)
+      : lines_(splitLines(text)), fileName_(fileName), quoting_(quoting), error_(error), dropFile_(dropFile) {}
+
+  // "\"fast\" is", or why the line is not quoted.
+  std::string holds(std::string_view value) const { return subject(value, quoting_); }
 
   int lineCount() const { return static_cast<int>(lines_.size()); }
 
@@ -89,7 +112,7 @@ class Reader {
     if (!text) return std::nullopt;
     const auto value = parseNumber(*text);
     if (!value) {
-      fail(line, meaning, text->empty() ? "empty, a number was expected" : shown(*text) + " is not a number");
+      fail(line, meaning, text->empty() ? "empty, a number was expected" : holds(*text) + " not a number");
     } else if (*value < low || *value > high) {
       fail(line, meaning, std::to_string(*value) + " is not between " + std::to_string(low) + " and " +
                               std::to_string(high));
@@ -133,6 +156,7 @@ class Reader {
 
   std::vector<std::string_view> lines_;
   std::string_view fileName_;
+  Quoting quoting_;
   std::string& error_;
   DropFile& dropFile_;
   bool failed_ = false;
@@ -212,7 +236,7 @@ std::optional<CommType> doorSysPort(Reader& reader) {
   if (port.ends_with(':')) port.pop_back();
   const auto number = port.starts_with("COM") ? parseNumber(std::string_view(port).substr(3)) : std::nullopt;
   if (!number || *number < 0 || *number > 255) {
-    reader.fail(1, "comm port", shown(*text) + " is not a port such as COM0: or COM1:");
+    reader.fail(1, "comm port", reader.holds(*text) + " not a port such as COM0: or COM1:");
     return std::nullopt;
   }
   return *number == 0 ? CommType::local : CommType::serial;
@@ -224,7 +248,7 @@ Emulation doorSysEmulation(Reader& reader) {
   if (mode == "GR") return Emulation::ansi;
   if (mode == "NG" || mode == "7E") return Emulation::ascii;
   if (mode == "RIP") return Emulation::rip;
-  reader.note(20, "graphics mode", shown(mode) + " is not GR, NG or 7E, taken as ANSI");
+  reader.note(20, "graphics mode", reader.holds(mode) + " not GR, NG or 7E, taken as ANSI");
   return Emulation::ansi;
 }
 
@@ -300,25 +324,59 @@ std::optional<std::filesystem::path> locate(const std::filesystem::path& path, s
   return std::nullopt;
 }
 
-std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = path.string() + ": not a regular file";
-    return std::nullopt;
+// The file's text, and whether errors may quote it.
+struct ReadFile {
+  std::string text;
+  Quoting quoting = Quoting::values;
+};
+
+// Opens the file itself where it can; through its link (never quoted) where
+// it is one. Non-blocking, so that a FIFO in its place cannot hang the host.
+bbshost::FileDescriptor openDropFile(const std::filesystem::path& path, Quoting& quoting) {
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  bbshost::FileDescriptor file(::open(path.c_str(), kFlags | O_NOFOLLOW));
+  if (file.valid() || errno != ELOOP) return file;
+  quoting = Quoting::noneThroughALink;
+  return bbshost::FileDescriptor(::open(path.c_str(), kFlags));
+}
+
+// Up to limit bytes of the file; false when reading fails.
+bool readUpTo(int file, std::size_t limit, std::string& text) {
+  text.resize(limit);
+  std::size_t got = 0;
+  while (got < limit) {
+    const ssize_t count = ::read(file, text.data() + got, limit - got);
+    if (count == 0) break;
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return false;
+    got += static_cast<std::size_t>(count);
   }
-  std::ifstream file(path, std::ios::binary);
-  std::string text(kMaxFileSize + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (file.bad() || (!file && !file.eof())) {
+  text.resize(got);
+  return true;
+}
+
+std::optional<ReadFile> readSmallFile(const std::filesystem::path& path, std::string& error) {
+  ReadFile read;
+  const bbshost::FileDescriptor file = openDropFile(path, read.quoting);
+  struct stat status {};
+  if (!file.valid() || ::fstat(file.get(), &status) != 0) {
     error = path.string() + ": cannot be read";
     return std::nullopt;
   }
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  if (text.size() > kMaxFileSize) {
+  if (!S_ISREG(status.st_mode)) {
+    error = path.string() + ": not a regular file";
+    return std::nullopt;
+  }
+  if (read.quoting == Quoting::values && status.st_uid != ::geteuid()) read.quoting = Quoting::noneFromAnotherUser;
+  if (!readUpTo(file.get(), kMaxFileSize + 1, read.text)) {
+    error = path.string() + ": cannot be read";
+    return std::nullopt;
+  }
+  if (read.text.size() > kMaxFileSize) {
     error = path.string() + ": larger than " + std::to_string(kMaxFileSize / 1024) + " KiB, not a drop file";
     return std::nullopt;
   }
-  return text;
+  return read;
 }
 
 // By name, else by the first line: DOOR.SYS starts with a port ("COM1:"),
@@ -334,10 +392,10 @@ DropFileFormat formatOf(const std::filesystem::path& path, std::string_view text
 }  // namespace
 
 std::optional<DropFile> parseDropFile(std::string_view text, DropFileFormat format, std::string_view fileName,
-                                      std::string& error) {
+                                      std::string& error, Quoting quoting) {
   DropFile dropFile;
   dropFile.format = format;
-  Reader reader(text, fileName, error, dropFile);
+  Reader reader(text, fileName, quoting, error, dropFile);
   const bool read = format == DropFileFormat::door32Sys ? readDoor32Sys(reader, dropFile)
                                                         : readDoorSys(reader, dropFile);
   if (!read) return std::nullopt;
@@ -347,9 +405,9 @@ std::optional<DropFile> parseDropFile(std::string_view text, DropFileFormat form
 std::optional<DropFile> loadDropFile(const std::filesystem::path& path, std::string& error) {
   const auto found = locate(path, error);
   if (!found) return std::nullopt;
-  const auto text = readSmallFile(*found, error);
-  if (!text) return std::nullopt;
-  return parseDropFile(*text, formatOf(*found, *text), found->string(), error);
+  const auto read = readSmallFile(*found, error);
+  if (!read) return std::nullopt;
+  return parseDropFile(read->text, formatOf(*found, read->text), found->string(), error, read->quoting);
 }
 
 bool isConnectedSocket(int fd) {

@@ -47,15 +47,23 @@ struct DropFile {
   std::vector<std::string> notes;  // values read in a way the host should log (seconds taken as minutes...)
 };
 
+// Whether errors and notes may quote what a line says (printable ASCII
+// only, 24 bytes at most). A file reached through a symbolic link, or one
+// another user owns, may be anything (a password file): its text is never
+// quoted.
+enum class Quoting { values, noneThroughALink, noneFromAnotherUser };
+
 // Parses the text of a drop file. fileName is only used in the error text,
 // which names the file, the line and what was wrong.
 std::optional<DropFile> parseDropFile(std::string_view text, DropFileFormat format, std::string_view fileName,
-                                      std::string& error);
+                                      std::string& error, Quoting quoting = Quoting::values);
 
 // Reads a drop file. path is the file, or a directory holding DOOR32.SYS or
 // DOOR.SYS (DOOR32.SYS preferred); names are matched without regard to case,
 // also the last part of a file path that does not exist as written. The
 // format comes from the file name, or from the first line for other names.
+// Errors quote the file's text only when it is a regular file of this
+// user's, opened without following a symbolic link.
 std::optional<DropFile> loadDropFile(const std::filesystem::path& path, std::string& error);
 
 // True when fd is an open, connected stream socket.

@@ -12,8 +12,15 @@ namespace lorvex::bbshost {
 
 // Blocks SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGWINCH for the life of the
 // watch and hands them over through a signalfd, so that a signal ends the
-// door through its normal shut-down instead of cutting it off. SIGPIPE is
-// ignored: a hang-up is a failed write, never a signal.
+// door through its normal shut-down instead of cutting it off. SIGPIPE and
+// SIGXFSZ are ignored: a hang-up is a failed write, and so is a file over
+// the size limit, never a signal.
+//
+// When the watch ends, the signals that came and were not taken are dropped
+// and the four that end the host stay blocked: the host has answered the
+// first one with its shut-down, and a second one (a BBS sends SIGTERM and
+// SIGHUP together) must not turn the exit status it logged into a death by
+// that signal.
 class SignalWatch : public SignalSource {
  public:
   SignalWatch();
@@ -23,6 +30,9 @@ class SignalWatch : public SignalSource {
 
   int descriptor() const override { return descriptor_.get(); }
   std::optional<int> take() override;
+  // Makes number pending again, for the next reader: a wait that had to
+  // look at the signals itself (the shell's) leaves them to the session.
+  void putBack(int number);
   // The signal mask the process had before: the one a child gets.
   const sigset_t& originalMask() const { return originalMask_; }
   // Drops SIGINT and SIGQUIT that came meanwhile: the sysop's Ctrl-C in the shell.

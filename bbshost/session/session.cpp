@@ -4,12 +4,17 @@
 
 namespace lorvex::bbshost {
 
+// The sysop's side is a terminal of this machine's (its own tty, or the one
+// `bbshost attach` runs in): in a code page 437 locale that is the Linux
+// console or an emulator that may read bytes 0x80-0x9F as C1 controls, so
+// the caller's glyphs there go as look-alikes. The caller's is a BBS client
+// when it is cp437, and shows them as the PC glyphs.
 Session::Session(SessionSetup setup, SessionPorts ports)
     : setup_(std::move(setup)),
       ports_(std::move(ports)),
       clock_(ports_.clock != nullptr ? *ports_.clock : steadyClock_),
       log_(ports_.log != nullptr ? *ports_.log : ownLog_.emplace(std::filesystem::path(setup_.logDir) / kHostLogName)),
-      local_(ports_.local, setup_.localCharset),
+      local_(ports_.local, setup_.localCharset, ansi::Cp437Keys::utf8Too, ansi::C1Bytes::controls),
       pump_(local_, ports_.remote != nullptr ? &remote_.emplace(*ports_.remote, setup_.remoteCharset, setup_.callerCp437Keys) : nullptr,
             ports_.signals, clock_,
             PumpSettings{ports_.terminal, setup_.idleLimit, [this](bool show) { idleWarning(show); }}),

@@ -45,6 +45,8 @@ struct SessionSetup {
   std::filesystem::path filesDir;
   // A transfer whose peer went silent this long is ended.
   std::chrono::milliseconds transferTimeout = transfer::kDefaultIdleTimeout;
+  // The most one upload (menu function 33) may write, its files together.
+  std::uint64_t uploadLimit = transfer::kDefaultUploadLimit;
   // A caller who sends nothing this long counts as gone; zero: never.
   std::chrono::seconds idleLimit{0};
 };

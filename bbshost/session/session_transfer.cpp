@@ -104,6 +104,7 @@ void Session::runTransfer(const transfer::TransferRequest& request, TransferScre
   const bool sending = request.direction == transfer::TransferDirection::send;
   transfer::TransferRequest timed = request;
   timed.idleTimeout = setup_.transferTimeout;
+  timed.sizeLimit = setup_.uploadLimit;
   screen.show();
   if (!drainCallerOutput()) {
     screen.line("The caller is not taking output: no transfer.", TransferScreen::kWarningAttribute);

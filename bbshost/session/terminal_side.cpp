@@ -24,8 +24,8 @@ int lastUsedRow(const ansi::CellGrid& screen) {
 
 }  // namespace
 
-TerminalSide::TerminalSide(Endpoint& endpoint, ansi::Charset charset, ansi::Cp437Keys cp437Keys)
-    : endpoint_(endpoint), encoder_(charset), decoder_(charset, cp437Keys) {
+TerminalSide::TerminalSide(Endpoint& endpoint, ansi::Charset charset, ansi::Cp437Keys cp437Keys, ansi::C1Bytes c1)
+    : endpoint_(endpoint), encoder_(charset, c1), decoder_(charset, cp437Keys) {
   encoder_.setTerminalColumns(endpoint_.terminalColumns());
 }
 

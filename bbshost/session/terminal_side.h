@@ -19,7 +19,10 @@ class TerminalSide {
  public:
   using Clock = std::chrono::steady_clock;
 
-  TerminalSide(Endpoint& endpoint, ansi::Charset charset, ansi::Cp437Keys cp437Keys = ansi::Cp437Keys::utf8Too);
+  // c1: what the terminal makes of bytes 0x80-0x9F while it is cp437; it
+  // belongs to the kind of terminal the side is and stays through setCharset.
+  TerminalSide(Endpoint& endpoint, ansi::Charset charset, ansi::Cp437Keys cp437Keys = ansi::Cp437Keys::utf8Too,
+               ansi::C1Bytes c1 = ansi::C1Bytes::glyphs);
 
   // The screen as the door painted it for this side.
   const ansi::CellGrid& screen() const { return screen_; }

@@ -21,6 +21,12 @@ using ansi::kColumns;
 using ansi::kRows;
 using State = ScreenEncoder::TerminalState;
 
+// How the terminal takes glyphs: its character set, and what it makes of 0x80-0x9F.
+struct Glyphs {
+  ansi::Charset charset;
+  ansi::C1Bytes c1;
+};
+
 // Past this many changed cells a cleared screen may be the shorter way.
 constexpr int kClearThreshold = 160;
 
@@ -65,8 +71,9 @@ bool sameRow(const CellGrid& shown, const CellGrid& target, int row) {
 // Paints cells into a terminal state and the bytes that do it.
 class Painter {
  public:
-  Painter(State& state, const CellGrid& target, ansi::Charset charset, bool eightyColumns, std::string& out)
-      : state_(state), target_(target), charset_(charset), eightyColumns_(eightyColumns), out_(out) {}
+  Painter(State& state, const CellGrid& target, Glyphs glyphs, bool eightyColumns, std::string& out)
+      : state_(state), target_(target), charset_(glyphs.charset), c1_(glyphs.c1), eightyColumns_(eightyColumns),
+        out_(out) {}
 
   void clearScreen(int background) {
     const Cell blank{' ', static_cast<std::uint8_t>(background << 4)};
@@ -133,10 +140,10 @@ class Painter {
   void paintTail(int row, int start, const ColumnSet& changed) {
     State painted = state_;
     std::string cellBytes;
-    Painter(painted, target_, charset_, eightyColumns_, cellBytes).paintCells(row, start, kColumns, changed);
+    Painter(painted, target_, {charset_, c1_}, eightyColumns_, cellBytes).paintCells(row, start, kColumns, changed);
     State erased = state_;
     std::string eraseBytes;
-    Painter(erased, target_, charset_, eightyColumns_, eraseBytes).eraseToEnd(row, start, changed);
+    Painter(erased, target_, {charset_, c1_}, eightyColumns_, eraseBytes).eraseToEnd(row, start, changed);
     const bool erase = eraseBytes.size() < cellBytes.size();
     out_ += erase ? eraseBytes : cellBytes;
     state_ = erase ? std::move(erased) : std::move(painted);
@@ -166,7 +173,7 @@ class Painter {
     for (int column = from->column; column < to.column; ++column) {
       const Cell& wanted = cellOf(target_, column, to.row);
       if (!looksAlike(Cell{wanted.glyph, *state_.attribute}, wanted)) return std::nullopt;
-      ansi::appendGlyph(bytes, wanted.glyph, charset_);
+      ansi::appendGlyph(bytes, wanted.glyph, charset_, c1_);
     }
     return bytes;
   }
@@ -174,7 +181,7 @@ class Painter {
   void paintCell(int column, int row) {
     const Cell& wanted = cellOf(target_, column, row);
     setAttribute(wanted);
-    ansi::appendGlyph(out_, wanted.glyph, charset_);
+    ansi::appendGlyph(out_, wanted.glyph, charset_, c1_);
     state_.cells.at(column, row) = {wanted.glyph, *state_.attribute};
     // After the last column terminals differ (a pending wrap, or a wrap at
     // once): only a glyph has the same effect on all of them, and only on
@@ -192,6 +199,7 @@ class Painter {
   State& state_;
   const CellGrid& target_;
   ansi::Charset charset_;
+  ansi::C1Bytes c1_;
   bool eightyColumns_;
   std::string& out_;
 };
@@ -231,10 +239,10 @@ int commonBackground(const CellGrid& target) {
 }
 
 // Paints the rows named, every row after a clear.
-std::string paint(State& state, const CellGrid& target, ansi::Charset charset, bool eightyColumns, bool clearFirst,
+std::string paint(State& state, const CellGrid& target, Glyphs glyphs, bool eightyColumns, bool clearFirst,
                   const ansi::RowSet& rows) {
   std::string out;
-  Painter painter(state, target, charset, eightyColumns, out);
+  Painter painter(state, target, glyphs, eightyColumns, out);
   if (clearFirst) painter.clearScreen(commonBackground(target));
   for (int row = 1; row <= kRows; ++row) {
     if (clearFirst || rows.test(static_cast<std::size_t>(row - 1))) painter.paintRow(row);
@@ -245,7 +253,7 @@ std::string paint(State& state, const CellGrid& target, ansi::Charset charset, b
 
 }  // namespace
 
-ScreenEncoder::ScreenEncoder(ansi::Charset charset) : charset_(charset) {}
+ScreenEncoder::ScreenEncoder(ansi::Charset charset, ansi::C1Bytes c1) : charset_(charset), c1_(c1) {}
 
 void ScreenEncoder::forget() { state_ = TerminalState{}; }
 
@@ -260,18 +268,18 @@ std::string ScreenEncoder::update(const CellGrid& target) { return update(target
 // made them so and they have not changed since), so they would send nothing:
 // only the rows named are compared.
 std::string ScreenEncoder::update(const CellGrid& target, const ansi::RowSet& rowsChanged) {
-  if (!state_.known) return paint(state_, target, charset_, eightyColumns_, true, {});
+  if (!state_.known) return paint(state_, target, {charset_, c1_}, eightyColumns_, true, {});
   const ansi::RowSet differing = rowsDiffering(state_, target, rowsChanged);
-  if (differing.none()) return paint(state_, target, charset_, eightyColumns_, false, {});  // the cursor at most
+  if (differing.none()) return paint(state_, target, {charset_, c1_}, eightyColumns_, false, {});  // the cursor at most
   // A few changed cells are painted where they are; only past the threshold
   // are both ways tried, each on its own copy of what the terminal shows.
   if (changedCells(state_, target, differing) <= kClearThreshold) {
-    return paint(state_, target, charset_, eightyColumns_, false, differing);
+    return paint(state_, target, {charset_, c1_}, eightyColumns_, false, differing);
   }
   State differences = state_;
-  std::string bytes = paint(differences, target, charset_, eightyColumns_, false, differing);
+  std::string bytes = paint(differences, target, {charset_, c1_}, eightyColumns_, false, differing);
   State cleared = state_;
-  std::string clearedBytes = paint(cleared, target, charset_, eightyColumns_, true, {});
+  std::string clearedBytes = paint(cleared, target, {charset_, c1_}, eightyColumns_, true, {});
   const bool clear = clearedBytes.size() < bytes.size();
   state_ = std::move(clear ? cleared : differences);
   return clear ? clearedBytes : bytes;

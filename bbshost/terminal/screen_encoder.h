@@ -12,6 +12,7 @@
 
 #include "ansi/cell_grid.h"
 #include "ansi/charset.h"
+#include "ansi/glyph_encoding.h"
 #include "bbshost/terminal/cursor_move.h"
 
 namespace lorvex::bbshost {
@@ -22,7 +23,8 @@ namespace lorvex::bbshost {
 // stay apart, and a redraw is one string.
 class ScreenEncoder {
  public:
-  explicit ScreenEncoder(ansi::Charset charset);
+  // c1: what a cp437 terminal makes of bytes 0x80-0x9F; it stays through setCharset.
+  explicit ScreenEncoder(ansi::Charset charset, ansi::C1Bytes c1 = ansi::C1Bytes::glyphs);
 
   ansi::Charset charset() const { return charset_; }
   // A new character set: the terminal is painted afresh.
@@ -54,6 +56,7 @@ class ScreenEncoder {
 
  private:
   ansi::Charset charset_;
+  ansi::C1Bytes c1_;
   bool eightyColumns_ = false;
   TerminalState state_;
 };

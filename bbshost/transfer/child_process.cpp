@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +19,7 @@ namespace {
 
 // Signals the child starts with at their defaults, whatever the host does with them.
 constexpr int kDefaultSignals[] = {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGCHLD,
-                                   SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGUSR1, SIGUSR2};
+                                   SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGUSR1, SIGUSR2, SIGXFSZ};
 
 // The host's environment without its language settings: lrzsz's messages
 // are read by the host, so they must come in English.
@@ -97,12 +98,14 @@ std::optional<ChildProcess> ChildProcess::start(const std::vector<std::string>& 
   return ChildProcess(pid);
 }
 
-ChildProcess::ChildProcess(ChildProcess&& other) noexcept : pid_(std::exchange(other.pid_, -1)) {}
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), endingSignal_(other.endingSignal_) {}
 
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
   if (this != &other) {
     kill();
     pid_ = std::exchange(other.pid_, -1);
+    endingSignal_ = other.endingSignal_;
   }
   return *this;
 }
@@ -117,8 +120,14 @@ int ChildProcess::wait() {
     waited = ::waitpid(pid_, &status, 0);
   } while (waited < 0 && errno == EINTR);
   pid_ = -1;
+  if (waited >= 0 && WIFSIGNALED(status)) endingSignal_ = WTERMSIG(status);
   if (waited < 0 || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+bool ChildProcess::limitFileSize(std::uint64_t bytes) const {
+  const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+  return pid_ > 0 && ::prlimit(pid_, RLIMIT_FSIZE, &limit, nullptr) == 0;
 }
 
 void ChildProcess::kill() {

@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,12 +31,18 @@ class ChildProcess {
 
   // Waits for the child to end: its exit status, or -1 when a signal ended it.
   int wait();
+  // The signal that ended the child, once wait() saw it end; 0 when none did.
+  int endingSignal() const { return endingSignal_; }
+  // No file the child writes may grow past bytes: the write that would ends
+  // it with SIGXFSZ. False when the limit could not be set.
+  bool limitFileSize(std::uint64_t bytes) const;
   // Ends the child at once (SIGKILL) and reaps it.
   void kill();
 
  private:
   explicit ChildProcess(pid_t pid) : pid_(pid) {}
   pid_t pid_ = -1;
+  int endingSignal_ = 0;
 };
 
 }  // namespace lorvex::transfer

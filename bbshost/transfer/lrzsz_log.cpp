@@ -54,15 +54,6 @@ std::optional<int> secondsLeft(std::string_view text) {
 
 }  // namespace
 
-std::string shownName(std::string_view name) {
-  std::string shown(name.substr(0, kShownNameLength));
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = '?';
-  }
-  return shown;
-}
-
 LrzszLog::LrzszLog(ProgressHandler onProgress, ClosedHandler onClosed)
     : onProgress_(std::move(onProgress)), onClosed_(std::move(onClosed)) {}
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bbshost/transfer/progress_sink.h"
+#include "bbshost/transfer/shown_name.h"
 #include "bbshost/transfer/transfer_report.h"
 
 namespace lorvex::transfer {
@@ -27,12 +28,8 @@ struct LoggedFile {
   bool undecided = false;
 };
 
-// Names are shown with control characters as '?' and at most this long.
-inline constexpr std::size_t kShownNameLength = 255;
 // Messages beyond the files kept for the report: the last ones.
 inline constexpr std::size_t kKeptMessages = 16;
-
-std::string shownName(std::string_view name);
 
 class LrzszLog {
  public:

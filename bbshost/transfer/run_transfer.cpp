@@ -1,9 +1,11 @@
 #include "bbshost/transfer/run_transfer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -50,7 +52,11 @@ FileResult shown(const LoggedFile& file) {
   return FileResult{shownName(file.name), file.outcome, file.bytes, reason};
 }
 
-TransferEnd endOf(RelayStop stop, int exitStatus, const Relay& relay) {
+// rz ran into the upload's limit: the kernel refused a write past it (SIGXFSZ).
+bool stoppedAtLimit(const ChildProcess& child) { return child.endingSignal() == SIGXFSZ; }
+
+TransferEnd endOf(RelayStop stop, const ChildProcess& child, int exitStatus, const Relay& relay) {
+  if (stoppedAtLimit(child)) return TransferEnd::overLimit;
   switch (stop) {
     case RelayStop::sysopCancel: return TransferEnd::cancelledBySysop;
     case RelayStop::idle: return relay.callerAnswered() ? TransferEnd::timedOut : TransferEnd::unanswered;
@@ -60,6 +66,26 @@ TransferEnd endOf(RelayStop stop, int exitStatus, const Relay& relay) {
   }
   if (exitStatus == 0) return TransferEnd::completed;
   return relay.callerCancelled() ? TransferEnd::cancelledByCaller : TransferEnd::failed;
+}
+
+// "100 MB" for whole megabytes (of 1,048,576 bytes), else "1,500 bytes".
+std::string sizeText(std::uint64_t bytes) {
+  constexpr std::uint64_t kMegabyte = 1024 * 1024;
+  std::string digits = std::to_string(bytes != 0 && bytes % kMegabyte == 0 ? bytes / kMegabyte : bytes);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits + (bytes != 0 && bytes % kMegabyte == 0 ? " MB" : " bytes");
+}
+
+// The file rz named moves from staging into the upload directory; result
+// says where it landed, or why it did not.
+void moveIn(const std::string& name, UploadStaging& staging, FileResult& result) {
+  std::string error;
+  if (const std::optional<std::string> landed = staging.moveIn(name, error)) {
+    result.name = shownName(*landed);
+  } else {
+    result.outcome = FileOutcome::failed;
+    result.reason = error;
+  }
 }
 
 // The files sz was given, each with what its log says; those it never
@@ -82,19 +108,28 @@ std::vector<FileResult> sentFiles(const std::vector<std::filesystem::path>& file
 
 // Each file rz took whole moves into the directory; the rest stay as rz
 // reported them (and what was broken off goes with the staging directory).
-std::vector<FileResult> receivedFiles(const LrzszLog& log, UploadStaging& staging, ProgressSink& sink) {
+// A completed batch may leave files whose names rz's messages could not
+// carry (a line end in the name): they are the caller's too, and move in.
+std::vector<FileResult> receivedFiles(const LrzszLog& log, UploadStaging& staging, const TransferReport& report,
+                                      std::uint64_t sizeLimit, ProgressSink& sink) {
   std::vector<FileResult> results;
-  for (const LoggedFile& file : log.files()) {
-    FileResult result = shown(file);
-    if (file.outcome == FileOutcome::transferred) {
-      std::string error;
-      if (const std::optional<std::string> landed = staging.moveIn(file.name, error)) {
-        result.name = shownName(*landed);
-      } else {
-        result.outcome = FileOutcome::failed;
-        result.reason = error;
-      }
+  const std::vector<LoggedFile>& logged = log.files();
+  for (std::size_t i = 0; i < logged.size(); ++i) {
+    FileResult result = shown(logged[i]);
+    if (logged[i].outcome == FileOutcome::transferred) {
+      moveIn(logged[i].name, staging, result);
+    } else if (report.end == TransferEnd::overLimit && i + 1 == logged.size()) {
+      result.reason = "over the upload limit of " + sizeText(sizeLimit) + "; what came of it is removed";
     }
+    sink.fileDone(result);
+    results.push_back(result);
+  }
+  if (report.end != TransferEnd::completed) return results;
+  for (const UploadStaging::StagedFile& file : staging.files()) {
+    const auto reported = [&file](const LoggedFile& named) { return nameAsLogged(file.name) == named.name; };
+    if (std::ranges::any_of(logged, reported)) continue;
+    FileResult result{shownName(file.name), FileOutcome::transferred, file.bytes, {}};
+    moveIn(file.name, staging, result);
     sink.fileDone(result);
     results.push_back(result);
   }
@@ -136,10 +171,11 @@ void relayTransfer(const TransferRequest& request, CallerLink& link, ProgressSin
   const RelayStop stop = relay.run();
   if (stop != RelayStop::programEnded) child.kill();
   report.exitStatus = child.wait();
-  const bool cancel = stop == RelayStop::sysopCancel || stop == RelayStop::idle || stop == RelayStop::altered;
+  const bool cancel = stop == RelayStop::sysopCancel || stop == RelayStop::idle || stop == RelayStop::altered ||
+                      stoppedAtLimit(child);
   if (stop != RelayStop::hangUp) relay.finish(cancel);
   log.finish();
-  report.end = endOf(stop, report.exitStatus, relay);
+  report.end = endOf(stop, child, report.exitStatus, relay);
   if (report.end == TransferEnd::completed) log.settleUndecidedAsTransferred();
 }
 
@@ -171,15 +207,25 @@ TransferReport runTransfer(const TransferRequest& request, CallerLink& link, Pro
     report.notes.push_back(error);
     return report;
   }
+  // Before a byte of the caller's reaches rz, and again as each file ends:
+  // the next file may hold what the limit leaves.
+  const auto limitNextFile = [&] {
+    if (!sending) child->limitFileSize(request.sizeLimit - std::min(request.sizeLimit, prepared.staging->bytesHeld()));
+  };
+  limitNextFile();
   LrzszLog log([&sink](const FileProgress& file) { sink.progress(file); },
-               [&sink, sending](const LoggedFile& file) {
+               [&sink, sending, &limitNextFile](const LoggedFile& file) {
                  if (sending) sink.fileDone(shown(file));
+                 limitNextFile();
                });
   relayTransfer(request, link, sink, *child, *data, *messages, log, report);
   if (report.end != TransferEnd::hungUp) link.endBinary();
-  report.files = sending ? sentFiles(prepared.files, log, sink) : receivedFiles(log, *prepared.staging, sink);
-  // lrzsz's retries over a path that alters the bytes tell the sysop nothing more.
-  if (report.end != TransferEnd::completed && report.end != TransferEnd::altered) {
+  report.files = sending ? sentFiles(prepared.files, log, sink)
+                         : receivedFiles(log, *prepared.staging, report, request.sizeLimit, sink);
+  // lrzsz's retries over a path that alters the bytes, or its words on
+  // being stopped, tell the sysop nothing more.
+  const bool saysMore = report.end != TransferEnd::altered && report.end != TransferEnd::overLimit;
+  if (report.end != TransferEnd::completed && saysMore) {
     report.notes.insert(report.notes.end(), log.messages().begin(), log.messages().end());
   }
   return report;

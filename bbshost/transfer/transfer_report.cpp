@@ -19,6 +19,7 @@ std::string ending(const TransferReport& report) {
     case TransferEnd::hungUp: return "The caller hung up.";
     case TransferEnd::altered: return "The BBS alters the bytes: use its file section, or a byte-clean socket door.";
     case TransferEnd::unanswered: return "No ZMODEM answer from the caller: none there, or the BBS alters the bytes.";
+    case TransferEnd::overLimit: return "The upload passed its size limit and was stopped.";
     case TransferEnd::notStarted: break;
   }
   return "";

@@ -30,6 +30,7 @@ enum class TransferEnd {
   hungUp,            // the caller's connection is gone
   altered,           // the path to the caller alters the bytes: ZMODEM cannot pass
   unanswered,        // the caller's side never answered: no ZMODEM there, or an altering path
+  overLimit,         // the caller's files passed the upload's size limit: stopped
   notStarted,        // nothing to send, no such directory, no program: see notes
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ enum class TransferDirection { send, receive };
 
 // The host's own limit on a silent peer: lrzsz alone waits 30 to 160 seconds.
 inline constexpr std::chrono::milliseconds kDefaultIdleTimeout{30'000};
+// The most one upload may write, its files together: 100 MB.
+inline constexpr std::uint64_t kDefaultUploadLimit = 100ULL * 1024 * 1024;
 
 struct TransferRequest {
   TransferDirection direction = TransferDirection::send;
@@ -23,6 +26,9 @@ struct TransferRequest {
   // The transfer ends when the caller sent nothing and took no bulk of
   // output for this long.
   std::chrono::milliseconds idleTimeout = kDefaultIdleTimeout;
+  // receive: the most the caller's files may hold together. The file that
+  // would pass it is stopped, rz ends and what came of that file is removed.
+  std::uint64_t sizeLimit = kDefaultUploadLimit;
   // The program to run; empty: "sz" to send, "rz" to receive, from PATH.
   std::string program;
 };

@@ -5,9 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
+
+#include "bbshost/transfer/shown_name.h"
 
 namespace lorvex::transfer {
 namespace {
@@ -18,11 +24,40 @@ bool plainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+bool isRegularFile(int directory, const std::string& name, struct stat& status) {
+  return ::fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode);
+}
+
+// The names in the directory the descriptor is open on, sorted.
+std::vector<std::string> namesIn(int directory) {
+  std::vector<std::string> names;
+  const int copy = ::dup(directory);
+  DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
+  if (listing == nullptr) {
+    if (copy >= 0) ::close(copy);
+    return names;
+  }
+  ::rewinddir(listing);
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(listing);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 bbshost::FileDescriptor openDirectory(const char* path, int flags) {
   return bbshost::FileDescriptor(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags));
 }
 
 }  // namespace
+
+std::string nameAsLogged(const std::string& name) {
+  std::string logged = name.substr(0, name.find_first_of("\r\n"));
+  while (!logged.empty() && (logged.back() == ' ' || logged.back() == '\t')) logged.pop_back();
+  return logged;
+}
 
 std::optional<UploadStaging> UploadStaging::create(const std::filesystem::path& directory, std::string& error) {
   bbshost::FileDescriptor target = openDirectory(directory.c_str(), 0);
@@ -69,20 +104,44 @@ void UploadStaging::remove() {
 }
 
 std::optional<std::string> UploadStaging::moveIn(const std::string& name, std::string& error) {
-  struct stat status {};
-  if (!plainName(name) || ::fstatat(staging_.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !S_ISREG(status.st_mode)) {
+  const std::optional<std::string> received = plainName(name) ? find(name) : std::nullopt;
+  if (!received) {
     error = "not received as a plain file";
     return std::nullopt;
   }
+  const std::string shown = shownName(*received);
   int failure = 0;
   for (int attempt = -1; attempt < kMaxRenames; ++attempt) {
-    const std::string landed = attempt < 0 ? name : name + "." + std::to_string(attempt);
-    if (moveAs(name, landed, failure)) return landed;
+    const std::string landed = attempt < 0 ? shown : shown + "." + std::to_string(attempt);
+    if (moveAs(*received, landed, failure)) return landed;
     if (failure != EEXIST) break;
   }
   error = failure == EEXIST ? "every name for it is taken" : std::strerror(failure);
   return std::nullopt;
+}
+
+std::optional<std::string> UploadStaging::find(const std::string& name) const {
+  struct stat status {};
+  if (isRegularFile(staging_.get(), name, status)) return name;
+  for (const std::string& candidate : namesIn(staging_.get())) {
+    if (nameAsLogged(candidate) == name && isRegularFile(staging_.get(), candidate, status)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::vector<UploadStaging::StagedFile> UploadStaging::files() const {
+  std::vector<StagedFile> files;
+  for (const std::string& name : namesIn(staging_.get())) {
+    struct stat status {};
+    if (isRegularFile(staging_.get(), name, status)) files.push_back({name, static_cast<std::uint64_t>(status.st_size)});
+  }
+  return files;
+}
+
+std::uint64_t UploadStaging::bytesHeld() const {
+  std::uint64_t bytes = 0;
+  for (const StagedFile& file : files()) bytes += file.bytes;
+  return bytes;
 }
 
 // Without replacing: renameat2 where the file system has it, a hard link

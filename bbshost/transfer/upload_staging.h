@@ -1,12 +1,15 @@
 // Where the caller's files land first: a fresh directory of the host's own
 // inside the upload directory. Whatever the caller names, rz can only write
 // in there; after the transfer each received file is moved into the upload
-// directory itself, never over a file that is already there.
+// directory itself, never over a file that is already there, and under its
+// shown name: no control character of the caller's reaches the directory.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bbshost/local/file_descriptor.h"
 
@@ -14,6 +17,10 @@ namespace lorvex::transfer {
 
 // A file of that name taken: the next free of name.0 to name.999.
 inline constexpr int kMaxRenames = 1000;
+
+// A file's name as rz's messages give it: up to its first CR or LF, without
+// the blanks before that.
+std::string nameAsLogged(const std::string& name);
 
 class UploadStaging {
  public:
@@ -28,15 +35,25 @@ class UploadStaging {
   ~UploadStaging();
 
   const std::filesystem::path& path() const { return stagingPath_; }
-  // Moves the regular file name (no directory part) from the staging
+  // Moves the regular file rz named (no directory part) from the staging
   // directory into the upload directory: the name it got there, or nothing
-  // and error says why.
+  // and error says why. rz's messages end a name at its first CR or LF, so
+  // a file whose name goes on after one is found by that first part too.
   std::optional<std::string> moveIn(const std::string& name, std::string& error);
+  struct StagedFile {
+    std::string name;
+    std::uint64_t bytes = 0;
+  };
+  // The regular files still in the staging directory, sorted by name.
+  std::vector<StagedFile> files() const;
+  // The bytes of all the files in the staging directory.
+  std::uint64_t bytesHeld() const;
 
  private:
   UploadStaging(bbshost::FileDescriptor target, bbshost::FileDescriptor staging, std::filesystem::path stagingPath)
       : target_(std::move(target)), staging_(std::move(staging)), stagingPath_(std::move(stagingPath)) {}
   void remove();
+  std::optional<std::string> find(const std::string& name) const;
   bool moveAs(const std::string& name, const std::string& landed, int& error);
 
   bbshost::FileDescriptor target_;

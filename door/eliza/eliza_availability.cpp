@@ -3,7 +3,7 @@
 
 #include "door/eliza/eliza.h"
 #include "door/eliza/eliza_file.h"
-#include "door/screen/status_notice.h"
+#include "door/state/status_notice.h"
 #include "door/state/door.h"
 
 namespace lorvex {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "door/screen/screen_output.h"
+#include "door/state/chat_log.h"
 #include "door/state/color_code_printer.h"
 #include "door/state/door.h"
 
@@ -173,6 +174,8 @@ void DrawStatusLine(Door& door, bool alsoCaller) {
   drawInformation(door);
   door.host.HostRemoteOutput(true);
   if (alsoCaller) drawCallerRow(door);
+  // With the whole chat screen drawn: a log that could not be written says so.
+  if (alsoCaller) ShowPendingLogNotice(door);
   door.useLowerColor();
 }
 

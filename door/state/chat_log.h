@@ -8,10 +8,23 @@ namespace lorvex {
 
 struct Door;
 
+// What the door knows of the log being written. When a line cannot be, the
+// sysop is told once: in the host log, and on the status row at once where
+// the row is the door's, then again at the next drawing of the whole chat
+// screen (the chat header comes before the screen, a full-screen display
+// may follow a line).
+struct ChatLogState {
+  bool troubleTold = false;
+  std::string pendingNotice;
+};
+
 // "%s : %s" with the current window's speaker, while logging is on.
 void LogLine(Door& door, std::string_view text);
 // The chat header, written at every start whatever the Logging setting.
 void appendChatHeader(Door& door);
 std::string chatLogPath(const Door& door);
+// Shows the notice that the log cannot be written, when one is waiting, on
+// the sysop's status row; it waits no more.
+void ShowPendingLogNotice(Door& door);
 
 }  // namespace lorvex

@@ -26,6 +26,7 @@ class HostFixture : public ::testing::Test {
 
   std::filesystem::path home_;
   std::vector<int> ignoredSignals_;  // the host starts with these ignored
+  SysopTerminal sysopTerminal_;      // how the host's terminal takes its bytes
   std::unique_ptr<HostProcess> host_;
 };
 

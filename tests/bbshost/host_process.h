@@ -17,12 +17,19 @@
 
 namespace lorvex::bbshost::testing {
 
+// How the sysop's terminal takes the bytes the host sends it.
+struct SysopTerminal {
+  ansi::Charset charset = ansi::Charset::utf8;
+  ansi::C1Bytes c1 = ansi::C1Bytes::glyphs;
+};
+
 class HostProcess : public PtyProcess {
  public:
   // Starts the bbshost binary with the arguments, LANG=C.UTF-8 and
   // SHELL=/bin/sh, on an 80x25 pseudo-terminal; the signals named start
   // ignored, as some BBSes start their doors.
-  explicit HostProcess(const std::vector<std::string>& arguments, const std::vector<int>& ignoredSignals = {});
+  explicit HostProcess(const std::vector<std::string>& arguments, const std::vector<int>& ignoredSignals = {},
+                       SysopTerminal terminal = {});
 
   // The sysop's terminal, under the names the host's tests read best with.
   bool waitForLocal(const std::function<bool(const VtermScreen&, const std::string& output)>& done) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <regex>
+
 #include "bbshost/app/exit_status.h"
 #include "tests/bbshost/host_fixture.h"
 
@@ -28,6 +30,29 @@ class LocalTerminal : public HostFixture {
     return host;
   }
 
+  // The status the host's log says it ended with; -1 when it says none.
+  int loggedStatus() const {
+    const std::regex ended("bbshost ended with status ([0-9]+)");
+    std::smatch match;
+    for (const std::string& line : homeLines("BBSHOST.LOG")) {
+      if (std::regex_search(line, match, ended)) return std::stoi(match[1].str());
+    }
+    return -1;
+  }
+
+  // In the shell; the shell's process id, as it says it.
+  pid_t enterShell(HostProcess& host) const {
+    host.sysopTypes("\x13");
+    EXPECT_TRUE(host.localShows("Type exit to return to the chat."));
+    host.sysopTypes("echo SHELL_PID=$$\n");
+    const std::regex said("SHELL_PID=([0-9]+)");
+    std::smatch match;
+    const bool found = host.waitForLocal([&](const VtermScreen&, const std::string& output) {
+      return std::regex_search(output, match, said);
+    });
+    return found ? static_cast<pid_t>(std::stoi(match[1].str())) : -1;
+  }
+
   termios before_{};
 };
 
@@ -47,6 +72,41 @@ TEST_F(LocalTerminal, IsRestoredAfterSigtermAndThePexShutsDown) {
   EXPECT_EQ(host.wait(), kExitSignalled);
   expectRestored();
   EXPECT_EQ(homeLines("ECHO.LOG").back(), "end");
+}
+
+// A BBS often sends SIGHUP and SIGTERM together: the second must not end
+// the host after its clean shut-down, or the BBS sees a death by signal.
+TEST_F(LocalTerminal, SigtermAndSighupTogetherEndWithTheStatusTheLogGives) {
+  HostProcess& host = startLocal();
+  host.signal(SIGTERM);
+  host.signal(SIGHUP);
+  EXPECT_EQ(host.wait(), kExitSignalled);
+  EXPECT_EQ(loggedStatus(), kExitSignalled);
+  expectRestored();
+  EXPECT_EQ(homeLines("ECHO.LOG").back(), "end");
+}
+
+TEST_F(LocalTerminal, SigtermDuringTheShellEndsTheShellAndThenTheHost) {
+  HostProcess& host = startLocal();
+  const pid_t shell = enterShell(host);
+  ASSERT_GT(shell, 0);
+  host.signal(SIGTERM);
+  EXPECT_EQ(host.wait(), kExitSignalled);
+  EXPECT_EQ(loggedStatus(), kExitSignalled);
+  EXPECT_EQ(::kill(shell, 0), -1) << "the shell is still there";
+  expectRestored();
+  EXPECT_EQ(homeLines("ECHO.LOG").back(), "end");
+}
+
+// The terminal's SIGHUP ends the shell and comes to the host as well.
+TEST_F(LocalTerminal, TheTerminalClosingDuringTheShellEndsWithTheStatusTheLogGives) {
+  HostProcess& host = startLocal();
+  ASSERT_GT(enterShell(host), 0);
+  host.closeTerminal();
+  const std::optional<int> status = host.wait();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, loggedStatus());
+  EXPECT_TRUE(*status == kExitSignalled || *status == kExitSysopLeft) << *status;
 }
 
 TEST_F(LocalTerminal, IsRestoredWhenThePexCrashes) {

@@ -12,7 +12,7 @@
 
 namespace lorvex::bbshost::testing {
 
-PtyProcess::PtyProcess(const PtyStart& start) : screen_(start.terminal) {
+PtyProcess::PtyProcess(const PtyStart& start) : screen_(start.terminal, start.terminalC1) {
   winsize size{};
   size.ws_col = 80;
   size.ws_row = 25;

@@ -34,6 +34,7 @@ struct PtyStart {
   std::vector<int> ignoredSignals;
   // How the test's terminal takes the bytes it is sent.
   ansi::Charset terminal = ansi::Charset::utf8;
+  ansi::C1Bytes terminalC1 = ansi::C1Bytes::glyphs;
 };
 
 class PtyProcess {

@@ -115,14 +115,16 @@ TEST_P(SessionOracle, BothTerminalsShowWhatTheVirtualHostShows) {
 
     ASSERT_EQ(session.local().screen(), reference.sysopScreen()) << "seed " << seed;
     ASSERT_EQ(session.remote()->screen(), reference.callerScreen()) << "seed " << seed;
-    testing::VtermScreen sysop(setup.localCharset);
+    // The sysop's terminal is one that may read C1 (a console in a CP437 locale).
+    testing::VtermScreen sysop(setup.localCharset, ansi::C1Bytes::controls);
     sysop.feed(local.everything());
     testing::VtermScreen caller(setup.remoteCharset);
     caller.feed(remote.everything());
     testing::VtermScreen relayed(setup.remoteCharset);
     relayed.feed(testing::relayedLineFeeds(remote.everything()));
     const Sides grids{reference.sysopScreen(), reference.callerScreen()};
-    EXPECT_EQ(testing::describeDifferences(sysop, grids.sysop, setup.localCharset), "") << "seed " << seed;
+    EXPECT_EQ(testing::describeDifferences(sysop, grids.sysop, setup.localCharset, ansi::C1Bytes::controls), "")
+        << "seed " << seed;
     EXPECT_EQ(testing::describeDifferences(caller, grids.caller, setup.remoteCharset), "") << "seed " << seed;
     EXPECT_EQ(sysop.cursor(), (Position{grids.sysop.cursorColumn(), grids.sysop.cursorRow()}));
     EXPECT_EQ(caller.cursor(), (Position{grids.caller.cursorColumn(), grids.caller.cursorRow()}));

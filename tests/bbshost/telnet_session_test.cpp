@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "bbshost/app/exit_status.h"
 #include "tests/bbshost/host_fixture.h"
@@ -166,6 +167,30 @@ TEST_F(TelnetSession, AHangUpEndsThePexThroughItsShutDown) {
   EXPECT_EQ(lines, (std::vector<std::string>{"start", "key R 97", "key R 98", "key R 99", "end"}));
   EXPECT_NE(homeFile("BBSHOST.LOG").find("caller hung up"), std::string::npos);
   EXPECT_FALSE(isRaw(host_->terminalMode()));
+}
+
+// A caller in Fade mode types one colour from a word's fourth letter, so
+// the glyphs of 0x9D and 0x9C would reach the sysop's terminal as OSC ...
+// ST, a window title. On a cp437 sysop terminal that reads C1 (the Linux
+// console) they go as look-alikes; the caller's BBS client keeps the glyphs.
+TEST_F(TelnetSession, TheCallersGlyphsNeverSetTheTitleOfACp437SysopTerminal) {
+  for (const auto& entry : std::filesystem::directory_iterator(LORVEX_SOURCE_DIR "/demo")) {
+    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home_ / entry.path().filename());
+  }
+  std::string settings = homeFile("LORVEX.INI");
+  settings.replace(settings.find("ColorMode = 0"), 13, "ColorMode = 2");
+  std::ofstream(home_ / "LORVEX.INI", std::ios::binary | std::ios::trunc) << settings;
+  sysopTerminal_ = {ansi::Charset::cp437, ansi::C1Bytes::controls};
+  HostProcess& host = start({"--listen", "127.0.0.1:0", "--local-charset", "cp437"}, "lorvex");
+  TelnetTestClient client(host.port(), "ANSI", ansi::Charset::cp437);
+  ASSERT_TRUE(client.shows("[Guest Caller]"));
+  client.type("abcd\x9D" "0;PWNED\x9C" " \x9B" "2J done");
+  EXPECT_TRUE(client.shows("abcd\x9D" "0;PWNED\x9C" " \x9B" "2J done"));
+  EXPECT_TRUE(host.localShows("abcdY0;PWNEDL c2J done"));
+  EXPECT_EQ(host.localScreen().title(), "");
+  EXPECT_NE(host.localScreen().findRow("[Guest Caller]"), 0) << "the sysop's screen was not cleared";
+  host.sysopTypes("\x1b");
+  EXPECT_EQ(host.wait(), kExitDone);
 }
 
 // The real door: a caller who hangs up mid-chat leaves a whole log behind.

@@ -35,8 +35,11 @@ class TransferSession : public HostFixture {
   }
 
   // bbshost on a free port with the xfer PEX, and a caller greeted.
-  TelnetTestClient& connect(const std::vector<std::string>& arguments = {}) {
-    HostProcess& host = start({"--listen", "127.0.0.1:0", "--files", filesDir_.string()}, "xfer", arguments);
+  TelnetTestClient& connect(const std::vector<std::string>& arguments = {},
+                            const std::vector<std::string>& extraOptions = {}) {
+    std::vector<std::string> options{"--listen", "127.0.0.1:0", "--files", filesDir_.string()};
+    options.insert(options.end(), extraOptions.begin(), extraOptions.end());
+    HostProcess& host = start(options, "xfer", arguments);
     client_ = std::make_unique<TelnetTestClient>(host.port(), "ANSI", ansi::Charset::cp437);
     EXPECT_TRUE(client_->shows("READY"));
     EXPECT_TRUE(host.localShows("READY"));
@@ -112,6 +115,31 @@ TEST_F(TransferSession, UploadReceivesIntoTheDirectoryGiven) {
   EXPECT_TRUE(client.shows("[33 done]"));
   host_->sysopTypes("\x1b");
   EXPECT_EQ(host_->wait(), kExitDone);
+}
+
+// The sysop learns on the transfer screen, and BBSHOST.LOG keeps, that the
+// upload passed --upload-limit-mb; the chat goes on.
+TEST_F(TransferSession, AnUploadOverTheLimitIsStoppedAndSaysSo) {
+  files::writeFile(callerDir_ / "small.bin", files::noise(300'000, 1));
+  files::writeFile(callerDir_ / "big.bin", files::noise(1'500'000, 2));
+  TelnetTestClient& client = connect({"UPLOADS"}, {"--upload-limit-mb", "1"});
+  host_->sysopTypes("U");
+  const auto caller = callerRuns({"sz", "-b", "small.bin", "big.bin"}, kReceiverStarts);
+  EXPECT_NE(caller->finish(), 0) << "the caller's sz is told the upload was stopped";
+  const std::string summary = "1 file received, 1 failed. The upload passed its size limit and was stopped.";
+  ASSERT_TRUE(host_->localShows(summary));
+  const std::string reason = "big.bin: failed (over the upload limit of 1 MB; what came of it is removed)";
+  EXPECT_EQ(sysopRowWith("big.bin: failed"), reason);
+  EXPECT_EQ(files::namesIn(filesDir_ / "uploads"), std::vector<std::string>{"small.bin"});
+  EXPECT_EQ(files::readFile(filesDir_ / "uploads" / "small.bin"), files::noise(300'000, 1));
+  host_->sysopTypes(" ");
+  EXPECT_TRUE(client.shows("[33 done]"));
+  host_->sysopTypes("\x1b");
+  EXPECT_EQ(host_->wait(), kExitDone);
+  const std::string log = homeFile("BBSHOST.LOG");
+  EXPECT_NE(log.find("transfer: big.bin failed, "), std::string::npos) << log;
+  EXPECT_NE(log.find("(over the upload limit of 1 MB; what came of it is removed)"), std::string::npos) << log;
+  EXPECT_NE(log.find("transfer: " + summary), std::string::npos) << log;
 }
 
 TEST_F(TransferSession, AHangUpDuringATransferEndsTheSession) {

@@ -27,16 +27,37 @@ int colourIndex(const VTermColor& colour, int fallback) {
 VtermScreen::VtermScreen(ansi::Charset charset, int columns, DefaultBold defaultBold)
     : charset_(charset), defaultBold_(defaultBold), terminal_(vterm_new(ansi::kRows, columns), &vterm_free) {
   vterm_set_utf8(terminal_.get(), 1);
-  vterm_screen_reset(vterm_obtain_screen(terminal_.get()), 1);
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks all{};
+    all.settermprop = [](VTermProp property, VTermValue* value, void* self) {
+      return setProperty(property, property == VTERM_PROP_TITLE ? value->string : nullptr, self);
+    };
+    return all;
+  }();
+  VTermScreen* screen = vterm_obtain_screen(terminal_.get());
+  vterm_screen_set_callbacks(screen, &callbacks, this);
+  vterm_screen_reset(screen, 1);
+}
+
+VtermScreen::VtermScreen(ansi::Charset charset, ansi::C1Bytes c1) : VtermScreen(charset) { c1_ = c1; }
+
+int VtermScreen::setProperty(int property, const char* text, void* self) {
+  if (property == VTERM_PROP_TITLE && text != nullptr) static_cast<VtermScreen*>(self)->title_ = text;
+  return 1;
 }
 
 VtermScreen::~VtermScreen() = default;
 
 void VtermScreen::feed(std::string_view bytes) {
-  // A cp437 client's font: every byte from 0x80 is a glyph.
+  // A cp437 client's font: every byte from 0x80 is a glyph. A terminal that
+  // reads C1 takes 0x80-0x9F as the ESC sequences they stand for (ECMA-48 5.3).
   std::string text;
   for (const char byte : bytes) {
-    if (charset_ == ansi::Charset::cp437 && static_cast<unsigned char>(byte) >= 0x80) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (charset_ == ansi::Charset::cp437 && c1_ == ansi::C1Bytes::controls && value >= 0x80 && value <= 0x9F) {
+      text += '\x1b';
+      text.push_back(static_cast<char>(value - 0x40));
+    } else if (charset_ == ansi::Charset::cp437 && value >= 0x80) {
       text += ansi::cp437ToUtf8(std::string_view(&byte, 1));
     } else {
       text.push_back(byte);
@@ -93,13 +114,14 @@ std::string relayedLineFeeds(std::string_view bytes) {
   return relayed;
 }
 
-std::string describeDifferences(const VtermScreen& screen, const ansi::CellGrid& grid, ansi::Charset charset) {
+std::string describeDifferences(const VtermScreen& screen, const ansi::CellGrid& grid, ansi::Charset charset,
+                                ansi::C1Bytes c1) {
   std::ostringstream text;
   int shown = 0;
   for (int row = 1; row <= ansi::kRows; ++row) {
     for (int column = 1; column <= ansi::kColumns; ++column) {
       ansi::Cell wanted = grid.at(column, row);
-      wanted.glyph = ansi::shownGlyph(wanted.glyph, charset);
+      wanted.glyph = ansi::shownGlyph(wanted.glyph, charset, c1);
       const ansi::Cell seen = screen.cell(column, row);
       if (looksAlike(wanted, seen)) continue;
       if (++shown > 8) continue;

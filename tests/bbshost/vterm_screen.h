@@ -8,6 +8,7 @@
 
 #include "ansi/cell_grid.h"
 #include "ansi/charset.h"
+#include "ansi/glyph_encoding.h"
 #include "bbshost/terminal/cursor_move.h"
 
 struct VTerm;
@@ -26,6 +27,9 @@ class VtermScreen {
   // foreground as defaultBold says).
   explicit VtermScreen(ansi::Charset charset, int columns = ansi::kColumns,
                        DefaultBold defaultBold = DefaultBold::bright);
+  // As above; a cp437 one with c1 controls takes bytes 0x80-0x9F as C1
+  // controls, as the Linux console does in a code page 437 locale.
+  VtermScreen(ansi::Charset charset, ansi::C1Bytes c1);
   ~VtermScreen();
   VtermScreen(const VtermScreen&) = delete;
   VtermScreen& operator=(const VtermScreen&) = delete;
@@ -39,11 +43,17 @@ class VtermScreen {
   std::string rowText(int row) const;
   // The first row holding text, or 0.
   int findRow(std::string_view text) const;
+  // The window title, as the bytes received set it; empty until they do.
+  const std::string& title() const { return title_; }
 
  private:
+  static int setProperty(int property, const char* text, void* self);
+
   ansi::Charset charset_;
+  ansi::C1Bytes c1_ = ansi::C1Bytes::glyphs;
   DefaultBold defaultBold_;
   std::unique_ptr<VTerm, void (*)(VTerm*)> terminal_;
+  std::string title_;
 };
 
 // The bytes as a door relay passes them on that turns every LF into CR LF
@@ -52,6 +62,8 @@ std::string relayedLineFeeds(std::string_view bytes);
 
 // The differences between what the terminal shows and the grid, as text for
 // a failure message; empty when they look alike (a blank's foreground aside).
-std::string describeDifferences(const VtermScreen& screen, const ansi::CellGrid& grid, ansi::Charset charset);
+// c1: what the terminal was sent for glyphs 0x80-0x9F.
+std::string describeDifferences(const VtermScreen& screen, const ansi::CellGrid& grid, ansi::Charset charset,
+                                ansi::C1Bytes c1 = ansi::C1Bytes::glyphs);
 
 }  // namespace lorvex::bbshost::testing

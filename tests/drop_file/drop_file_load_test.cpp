@@ -1,6 +1,7 @@
 // Finding and reading the drop file the BBS names: a node directory, a path
 // in the wrong case, a name that is neither, and files that are not drop files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -71,6 +72,63 @@ TEST(DropFileLoad, ErrorsNameThePath) {
     EXPECT_FALSE(loadDropFile(c.path, error));
     EXPECT_EQ(error, c.error);
   }
+}
+
+// Eleven lines that are no drop file: a password file's, hash and all.
+std::string passwordFile() {
+  std::string text = "root:$6$saltsalt$Secr3tHashOfTheRootPassword:19000:0:99999:7:::\n";
+  for (int user = 1; user <= 10; ++user) text += "user" + std::to_string(user) + ":*:19000:0:99999:7:::\n";
+  return text;
+}
+
+// What an error may quote is only what a drop file of the user's own says:
+// never what a symbolic link points at, and only printable ASCII.
+TEST(DropFileLoad, ErrorsQuoteOnlyAPlainFileOfTheUsersOwn) {
+  const testing::ScratchDir node;
+  const std::string dir = node.path().string();
+  node.write("shadow", passwordFile());
+  std::filesystem::create_symlink(node.path() / "shadow", node.path() / "DOOR32.SYS");
+  node.write("own.sys", "\x1b]0;X\x07\x9b\x82\n" + std::string("0\n0\nBBS\n1\nA\nA\n10\n30\n1\n1\n"));
+  const struct {
+    std::filesystem::path path;
+    std::string error;
+  } kCases[] = {
+      {node.path() / "DOOR32.SYS",
+       dir + "/DOOR32.SYS, line 1 (comm type): the line (not shown: the drop file is a symbolic link) is not a number"},
+      {node.path() / "own.sys", dir + "/own.sys, line 1 (comm type): \"?]0;X???\" is not a number"},
+  };
+  for (const auto& c : kCases) {
+    std::string error;
+    EXPECT_FALSE(loadDropFile(c.path, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+// A link to a real drop file is read as ever; only its notes say nothing of
+// what its lines hold.
+TEST(DropFileLoad, ALinkToADropFileIsReadWithoutQuotingIt) {
+  const testing::ScratchDir node;
+  std::string text = testing::readFixture("classic.door.sys");
+  text.replace(text.find("\nGR\n"), 4, "\nXX\n");
+  node.write("real.sys", text);
+  std::filesystem::create_symlink(node.path() / "real.sys", node.path() / "DOOR.SYS");
+  std::string error;
+  const auto d = loadDropFile(node.path(), error);
+  ASSERT_TRUE(d) << error;
+  EXPECT_EQ(d->callerRealName, "Ada Lovelace");
+  EXPECT_EQ(d->notes, std::vector<std::string>{(node.path() / "DOOR.SYS").string() +
+                                               ", line 20 (graphics mode): the line (not shown: the drop file is a "
+                                               "symbolic link) is not GR, NG or 7E, taken as ANSI"});
+}
+
+TEST(DropFileLoad, ErrorsDoNotQuoteAFileAnotherUserOwns) {
+  const testing::ScratchDir node;
+  const std::filesystem::path file = node.write("DOOR32.SYS", passwordFile());
+  if (::geteuid() != 0 || ::chown(file.c_str(), 4242, 4242) != 0) GTEST_SKIP() << "needs root to give the file away";
+  std::string error;
+  EXPECT_FALSE(loadDropFile(file, error));
+  EXPECT_EQ(error, file.string() +
+                       ", line 1 (comm type): the line (not shown: another user owns the drop file) is not a number");
 }
 
 }  // namespace

@@ -132,5 +132,25 @@ TEST(LrzszLog, NamesAreShownWithoutControlCharacters) {
   EXPECT_EQ(shownName("caf\xC3\xA9"), "caf\xC3\xA9");
 }
 
+// One '?' for each control character and for each byte that is not UTF-8.
+TEST(LrzszLog, NamesAreShownWithoutC1ControlsOrBytesThatAreNotUtf8) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"osc\xC2\x9D" "0;x\xC2\x9C", "osc?0;x?"},    // C1 as UTF-8: OSC ... ST
+      {"csi\x9B" "2J", "csi?2J"},                    // C1 as one byte
+      {"bad\xFF\xFE", "bad??"},                     // never UTF-8
+      {"cut\xE2\x82", "cut??"},                     // a character cut short
+      {"long\xC0\xAF", "long??"},                   // an overlong '/'
+      {"half\xED\xA0\x80", "half???"},             // a surrogate
+      {"nbsp\xC2\xA0" "euro\xE2\x82\xAC", "nbsp\xC2\xA0" "euro\xE2\x82\xAC"},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // beyond the first plane
+  };
+  for (const auto& [name, shown] : cases) EXPECT_EQ(shownName(name), shown) << name;
+  // Cut between characters: 254 bytes and a two-byte one do not fit in 255.
+  EXPECT_EQ(shownName(std::string(254, 'n') + "\xC3\xA9"), std::string(254, 'n'));
+}
+
 }  // namespace
 }  // namespace lorvex::transfer

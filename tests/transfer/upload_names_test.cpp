@@ -76,6 +76,107 @@ INSTANTIATE_TEST_SUITE_P(
                       UploadCase{"Subdirectory", "sub/x", FileOutcome::skipped}),
     [](const ::testing::TestParamInfo<UploadCase>& upload) { return std::string(upload.param.title); });
 
+struct HostileName {
+  const char* title;
+  std::string sent;    // as the caller's file is named, and sz sends it
+  std::string landed;  // as it lands in the upload directory, and the sysop sees it
+};
+
+class HostileNames : public ::testing::TestWithParam<HostileName> {};
+
+// Nothing the caller puts in a name reaches the sysop's terminal as a
+// control when the sysop lists the upload directory, or in the transfer's
+// report: the same '?' for both.
+TEST_P(HostileNames, LandWithTheirControlsShownAsQuestionMarks) {
+  ScratchDir scratch;
+  const std::filesystem::path work = scratch.directory("caller");
+  const std::filesystem::path uploads = scratch.directory("uploads");
+  writeFile(work / GetParam().sent, "the caller's\n");
+  auto [host, callerEnd] = socketPair();
+  transfer::RawCallerLink link(host.get(), host.get());
+  RecordingSink sink;
+  TestCaller caller({"sz", "-b", "--", GetParam().sent}, work, std::move(callerEnd));
+  const transfer::TransferReport report = runTransfer(transfer::receiveRequest(uploads), link, sink);
+  EXPECT_EQ(caller.finish(), 0) << caller.messages();
+
+  EXPECT_EQ(namesIn(uploads), std::vector<std::string>{GetParam().landed});
+  EXPECT_EQ(readFile(uploads / GetParam().landed), "the caller's\n");
+  ASSERT_EQ(report.files.size(), 1u) << transfer::summary(report, false);
+  EXPECT_EQ(report.files[0].name, GetParam().landed);
+  EXPECT_EQ(report.files[0].outcome, FileOutcome::transferred);
+  ASSERT_EQ(sink.done.size(), 1u);
+  EXPECT_EQ(sink.done[0].name, GetParam().landed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HostileNames,
+    ::testing::Values(HostileName{"TitleAndClear", "report\x1b]0;PWNED\x07\x1b[2J.txt", "report?]0;PWNED??[2J.txt"},
+                      HostileName{"Delete", "del\x7f.txt", "del?.txt"},
+                      HostileName{"C1InUtf8", "csi\xc2\x9b" "2J.txt", "csi?2J.txt"},
+                      HostileName{"NotUtf8", "raw\x9b" "2J\xff.txt", "raw?2J?.txt"},
+                      HostileName{"LineFeed", "line\nfeed.txt", "line?feed.txt"},
+                      HostileName{"CarriageReturn", "carriage\rreturn.txt", "carriage?return.txt"},
+                      HostileName{"LineFeedFirst", "\nfirst.txt", "?first.txt"},
+                      HostileName{"Utf8IsKept", "caf\xc3\xa9.txt", "caf\xc3\xa9.txt"}),
+    [](const ::testing::TestParamInfo<HostileName>& name) { return std::string(name.param.title); });
+
+struct LimitCase {
+  const char* title;
+  std::vector<std::size_t> sizes;  // the caller's files, sent in this order
+  std::size_t landed;              // how many of them land, whole
+  transfer::TransferEnd end;
+};
+
+class UploadLimit : public ::testing::TestWithParam<LimitCase> {};
+
+constexpr std::uint64_t kTestLimit = 100'000;
+
+// The file that would take the upload past its limit is stopped and what
+// came of it removed; the files before it land whole, and the caller's sz
+// is told to stop.
+TEST_P(UploadLimit, StopsTheFileThatWouldPassIt) {
+  ScratchDir scratch;
+  const std::filesystem::path work = scratch.directory("caller");
+  const std::filesystem::path uploads = scratch.directory("uploads");
+  std::vector<std::string> command{"sz", "-b"};
+  std::vector<std::string> landed;
+  for (std::size_t i = 0; i < GetParam().sizes.size(); ++i) {
+    const std::string name = "file" + std::to_string(i) + ".bin";
+    writeFile(work / name, noise(GetParam().sizes[i], static_cast<unsigned>(i)));
+    command.push_back(name);
+    if (i < GetParam().landed) landed.push_back(name);
+  }
+  auto [host, callerEnd] = socketPair();
+  transfer::RawCallerLink link(host.get(), host.get());
+  RecordingSink sink;
+  TestCaller caller(command, work, std::move(callerEnd));
+  transfer::TransferRequest request = transfer::receiveRequest(uploads);
+  request.sizeLimit = kTestLimit;
+  const transfer::TransferReport report = runTransfer(request, link, sink);
+  caller.finish();
+
+  EXPECT_EQ(report.end, GetParam().end) << transfer::summary(report, false);
+  EXPECT_EQ(namesIn(uploads), landed);
+  for (std::size_t i = 0; i < landed.size(); ++i) {
+    EXPECT_EQ(readFile(uploads / landed[i]), noise(GetParam().sizes[i], static_cast<unsigned>(i)));
+  }
+  if (GetParam().end != transfer::TransferEnd::overLimit) return;
+  ASSERT_EQ(report.files.size(), landed.size() + 1) << transfer::summary(report, false);
+  EXPECT_EQ(report.files.back().outcome, FileOutcome::failed);
+  EXPECT_EQ(report.files.back().reason, "over the upload limit of 100,000 bytes; what came of it is removed");
+  EXPECT_EQ(transfer::summary(report, false),
+            std::to_string(landed.size()) + (landed.size() == 1 ? " file" : " files") +
+                " received, 1 failed. The upload passed its size limit and was stopped.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, UploadLimit,
+    ::testing::Values(LimitCase{"OneFileOverIt", {150'000}, 0, transfer::TransferEnd::overLimit},
+                      LimitCase{"TwoFilesOverItTogether", {60'000, 60'000}, 1, transfer::TransferEnd::overLimit},
+                      LimitCase{"ExactlyTheLimit", {kTestLimit}, 1, transfer::TransferEnd::completed},
+                      LimitCase{"UnderItTogether", {40'000, 60'000}, 2, transfer::TransferEnd::completed}),
+    [](const ::testing::TestParamInfo<LimitCase>& limit) { return std::string(limit.param.title); });
+
 TEST(UploadNames, ANameAlreadyTakenGetsANumberAndTheOldFileStays) {
   ScratchDir scratch;
   const std::filesystem::path work = scratch.directory("caller");

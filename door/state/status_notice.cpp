@@ -1,8 +1,7 @@
-#include "door/screen/status_notice.h"
+#include "door/state/status_notice.h"
 
 #include <string>
 
-#include "door/screen/screen_output.h"
 #include "door/state/door.h"
 
 namespace lorvex {
@@ -20,7 +19,7 @@ void ShowStatusNotice(Door& door, std::string_view text) {
   door.host.HostRemoteOutput(false);
   door.host.HostGotoXY(1, kStatusRow);
   door.host.HostSetColor(door.config.StatHighColor);
-  putGlyphs(door.host, row);
+  for (const char c : row) door.host.HostPutChar(static_cast<std::uint8_t>(c));  // glyphs, never controls
   door.host.HostRemoteOutput(true);
   door.useLowerColor();
 }
