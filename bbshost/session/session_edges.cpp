@@ -16,6 +16,7 @@ const char* endingText(Ending ending) {
     case Ending::callerIdle: return "caller sent nothing for the idle limit: taken as hung up";
     case Ending::signalled: return "host told to stop by a signal";
     case Ending::sysopLeft: return "sysop's terminal closed";
+    case Ending::pageUnanswered: return "the sysop was paged and did not come: taken as the sysop ending the chat";
     case Ending::none: break;
   }
   return "";
@@ -48,7 +49,8 @@ void Session::Edges::screenCleared(Side side) {
 // Keys already queued (those of one read: a paste, a burst on a slow link)
 // are handed over without sending anything: what the door paints for all of
 // them goes out in one write per side, once no key is queued and the door is
-// about to wait, or to look for a key with a poll. A sysop's key takes away
+// about to wait, or to look for a key with a poll (with what the session's
+// timer paints, in the same write). A sysop's key takes away
 // the host's notice on the sysop's bottom row.
 std::optional<SideKey> Session::Edges::nextKey(bool wait) {
   InputPump& pump = session_.pump_;
@@ -64,9 +66,10 @@ std::optional<SideKey> Session::Edges::nextKey(bool wait) {
       return queued;
     }
     if (polled) return std::nullopt;
+    const auto deadline = session_.serveTimer(std::nullopt);
     session_.flush();
     if (wait) {
-      pump.pump(std::nullopt);
+      pump.pump(deadline);
     } else {
       pump.pump(session_.clock_.now());
       polled = true;
@@ -79,7 +82,11 @@ void Session::Edges::pause(std::uint32_t milliseconds) {
   InputPump& pump = session_.pump_;
   SessionClock& clock = session_.clock_;
   const auto deadline = clock.now() + std::chrono::milliseconds(milliseconds);
-  while (pump.ending() == Ending::none && clock.now() < deadline) pump.pump(deadline);
+  while (pump.ending() == Ending::none && clock.now() < deadline) {
+    const auto next = session_.serveTimer(deadline);
+    session_.flush();
+    pump.pump(next);
+  }
 }
 
 void Session::Edges::timeFrozen(bool frozen) {
