@@ -98,6 +98,7 @@ void addPageOptions(CLI::App& app, HostOptions& options) {
                  "An argument of the page command; give it once for each, in order (--page-arg=-u for one that "
                  "starts with -)")
       ->expected(1)
+      ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--page-minutes", options.pageMinutes,
                  "In a door, when no sysop has attached this long (fractions allowed), tell the caller the sysop "

@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "ansi/cp437.h"
-#include "host/host.h"
 
 namespace lorvex::bbshost {
 namespace {
@@ -24,10 +23,11 @@ std::chrono::milliseconds limitOf(double minutes) {
 
 bool pageAsked(const HostOptions& options) { return !options.pageCommand.empty() || options.pageMinutes > 0; }
 
+// The names whole, not cut to the door's record: a page may show them all.
 console::DoorIdentity doorIdentity(const HostOptions& options, const DoorPlan& plan) {
-  const LorvexUserRecord user = callerRecord(options, plan.dropFile);
-  return {plan.dropFile ? plan.dropFile->node : 0, ansi::cp437ToUtf8(userField(user.Name, sizeof user.Name)),
-          ansi::cp437ToUtf8(userField(user.Alias, sizeof user.Alias))};
+  if (!plan.dropFile) return {0, options.userName, options.userAlias};
+  const DropFile& dropFile = *plan.dropFile;
+  return {dropFile.node, ansi::cp437ToUtf8(dropFile.callerRealName), ansi::cp437ToUtf8(dropFile.callerAlias)};
 }
 
 console::PageSettings pagePlan(const HostOptions& options, const DoorPlan& plan, const std::filesystem::path& logs,

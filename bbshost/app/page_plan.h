@@ -14,7 +14,8 @@ namespace lorvex::bbshost {
 // True when the options ask for a page: a page command, a time limit, or both.
 bool pageAsked(const HostOptions& options);
 
-// The caller of this door, in UTF-8, and the node the drop file gives.
+// The caller of this door, in UTF-8, and the node: from the drop file, or
+// from the options.
 console::DoorIdentity doorIdentity(const HostOptions& options, const DoorPlan& plan);
 
 // The page: the command and its arguments; LORVEX_CALLER, LORVEX_ALIAS,

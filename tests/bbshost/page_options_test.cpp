@@ -41,6 +41,10 @@ TEST_F(PageOptions, TheProgramAndEachArgumentApart) {
   EXPECT_EQ(command->host->pageMinutes, 2.5);
   EXPECT_EQ(command->host->pex, "lorvex");
   EXPECT_EQ(command->host->arguments, (std::vector<std::string>{"ELIZA", "1"}));
+  const auto last = parse({"--stdio", "--page-command", "page", "--page-arg", "one", "lorvex"});
+  ASSERT_TRUE(last && last->host) << said_;
+  EXPECT_EQ(last->host->pageArguments, std::vector<std::string>{"one"});
+  EXPECT_EQ(last->host->pex, "lorvex");
 }
 
 TEST_F(PageOptions, FromASettingsFile) {
