@@ -98,12 +98,17 @@ std::string terminalSafe(std::string_view text) {
   std::string safe;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = sequenceLength(static_cast<unsigned char>(text[at]));
-    if (!continues(text, at, length) || isControl(text.substr(at, length))) {
+    if (!continues(text, at, length)) {
       safe.push_back('?');
       ++at;
       continue;
     }
-    safe.append(text.substr(at, length));
+    const std::string_view character = text.substr(at, length);
+    if (isControl(character)) {
+      safe.push_back('?');
+    } else {
+      safe.append(character);
+    }
     at += length;
   }
   return safe;
