@@ -107,6 +107,19 @@ TEST_F(DoorPage, NobodyComesInTime) {
   EXPECT_NE(log.find("bbshost ended with status 8"), std::string::npos) << log;
 }
 
+// A hang-up while the sysop is paged is a hang-up: no farewell, no note of
+// an unanswered page.
+TEST_F(DoorPage, ACallerWhoHangsUpWhileWaitingEndsTheDoorAsAHangUp) {
+  HostProcess& caller = start({"--stdio", "--logs", home_.string(), "--page-minutes", "5"});
+  ASSERT_TRUE(caller.localShows("Waiting for the sysop... 0:0"));
+  caller.closeTerminal();
+  EXPECT_EQ(caller.wait(), kExitCallerHungUp);
+  EXPECT_EQ(homeLines("ECHO.LOG"), (std::vector<std::string>{"start", "end"}));
+  const std::string log = homeFile("BBSHOST.LOG");
+  EXPECT_NE(log.find("caller hung up"), std::string::npos) << log;
+  EXPECT_EQ(log.find("did not come"), std::string::npos) << log;
+}
+
 // Two doors in their node folders: `list` shows both, and `attach` asks
 // which and joins the one chosen.
 TEST_F(DoorPage, TheDoorsAreListedAndAttachAsksWhich) {
