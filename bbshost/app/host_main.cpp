@@ -245,8 +245,10 @@ int runDoor(const HostRun& run) {
                      }};
   ports.callerLink = link;
   ports.terminal = stdioCaller ? TerminalOwner::caller : TerminalOwner::nobody;
-  console::SysopPage page(*sysop, pagePlan(run.options, run.plan, run.logs, consolePath));
-  if (pageAsked(run.options)) ports.timer = &page;
+  std::optional<console::SysopPage> page;
+  if (pageAsked(run.options)) {
+    ports.timer = &page.emplace(*sysop, pagePlan(run.options, run.plan, run.logs, consolePath));
+  }
   Session session(std::move(setup), ports);
   const int status = runSession(run, session, caller);
   if (socketCaller) logNotes(*socketCaller, run.log);

@@ -45,9 +45,10 @@ bool sendLine(int fd, const std::string& line) {
 std::optional<std::string> readLine(int fd, std::chrono::steady_clock::time_point deadline) {
   std::string line;
   while (line.size() < kLongestAnswer) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    using std::chrono::milliseconds;
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd descriptor{fd, POLLIN, 0};
-    const int ready = ::poll(&descriptor, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+    const int ready = ::poll(&descriptor, 1, static_cast<int>(std::max<milliseconds::rep>(left.count(), 0)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return std::nullopt;
     char byte = 0;

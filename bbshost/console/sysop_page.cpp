@@ -88,7 +88,8 @@ void SysopPage::showWaiting(Session& session, TimePoint now) {
     sayFarewell(session, now);
     return;
   }
-  const std::string_view what = settings_.command.empty() ? "Waiting for the sysop..." : "Paging the sysop, please wait...";
+  const std::string_view what =
+      settings_.command.empty() ? "Waiting for the sysop..." : "Paging the sysop, please wait...";
   session.showCallerNotice(std::string(what) + " " + minutesAndSeconds(waited), kNoticeAttribute);
 }
 

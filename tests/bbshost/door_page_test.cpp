@@ -28,8 +28,8 @@ class DoorPage : public HostFixture {
   // A DOOR32.SYS of a stdio door (handle -1) in folder, for the caller on node.
   void writeDropFile(const std::filesystem::path& folder, const std::string& caller, int node) const {
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "DOOR32.SYS") << "2\r\n-1\r\n38400\r\nTest BBS 1.0\r\n12\r\n" << caller << "\r\njj\r\n30\r\n45\r\n1\r\n"
-                                         << node << "\r\n";
+    std::ofstream(folder / "DOOR32.SYS") << "2\r\n-1\r\n38400\r\nTest BBS 1.0\r\n12\r\n"
+                                         << caller << "\r\njj\r\n30\r\n45\r\n1\r\n" << node << "\r\n";
   }
   // A door of its own, for the caller on node, logging in home/nodeN.
   std::unique_ptr<HostProcess> startNode(int node, const std::string& caller) const {
@@ -59,7 +59,8 @@ class DoorPage : public HostFixture {
 TEST_F(DoorPage, ThePageCommandIsToldWhoCallsAndTheNoticeGoesWhenTheSysopAttaches) {
   writeDropFile(home_, kCallerName, 3);
   const auto script = home_ / "page.sh";
-  std::ofstream(script) << "#!/bin/sh\nprintenv LORVEX_CALLER LORVEX_ALIAS LORVEX_NODE LORVEX_BBS LORVEX_ATTACH > \"$1.part\"\n"
+  std::ofstream(script) << "#!/bin/sh\n"
+                           "printenv LORVEX_CALLER LORVEX_ALIAS LORVEX_NODE LORVEX_BBS LORVEX_ATTACH > \"$1.part\"\n"
                            "mv \"$1.part\" \"$1\"\n";
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   const auto told = home_ / "told page.txt";

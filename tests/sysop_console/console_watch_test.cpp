@@ -38,7 +38,8 @@ TEST_F(ConsoleWatch, AWatcherSeesEveryCellAndCannotType) {
   AttachProcess sysop(side_.server().path(), kUtf8);
   ASSERT_TRUE(pumpUntil(&side_, {&sysop}, [&] { return shows(sysop, side_); }));
   AttachProcess watcher(side_.server().path(), kUtf8, std::nullopt, AttachMode::watch);
-  ASSERT_TRUE(pumpUntil(&side_, {&sysop, &watcher}, [&] { return shows(watcher, side_) && side_.server().watchers() == 1; }))
+  ASSERT_TRUE(pumpUntil(&side_, {&sysop, &watcher},
+                        [&] { return shows(watcher, side_) && side_.server().watchers() == 1; }))
       << describeDifferences(watcher.screen(), side_.screen(), kUtf8);
   EXPECT_TRUE(side_.server().attached());
 

@@ -64,7 +64,8 @@ TEST(PageCommand, TheEnvironmentAndTheArgumentsArriveAsTheyAre) {
 // No terminal, nothing to read: a command that asks for input gets the end at once.
 TEST(PageCommand, RunsWithoutATerminalInASessionOfItsOwn) {
   std::string error;
-  auto command = PageCommand::start({"sh", "-c", "read line; echo \"read $?\"; tty; cut -d' ' -f6 /proc/$$/stat"}, {}, error);
+  const std::string script = "read line; echo \"read $?\"; tty; cut -d' ' -f6 /proc/$$/stat";
+  auto command = PageCommand::start({"sh", "-c", script}, {}, error);
   ASSERT_TRUE(command) << error;
   const Ended ended = waitFor(*command);
   ASSERT_EQ(ended.lines.size(), 3u);
@@ -96,7 +97,8 @@ TEST_P(PageCommandFailure, IsToldNotHidden) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageCommandFailure,
-    ::testing::Values(FailureCase{"NotFound", {"lorvex-no-such-pager"}, "cannot run lorvex-no-such-pager: No such file or directory", 0},
+    ::testing::Values(FailureCase{"NotFound", {"lorvex-no-such-pager"},
+                                  "cannot run lorvex-no-such-pager: No such file or directory", 0},
                       FailureCase{"ACommandLineAsItsName", {"notify-send Lorvex"},
                                   "cannot run notify-send Lorvex: No such file or directory (a program, not a command "
                                   "line: give each argument with --page-arg; no shell reads it)", 0},
