@@ -158,6 +158,8 @@ struct SafeCase {
   std::string shown;
 };
 
+void PrintTo(const SafeCase& c, std::ostream* out) { *out << c.label; }
+
 class TerminalSafe : public ::testing::TestWithParam<SafeCase> {};
 
 TEST_P(TerminalSafe, ShowsOnlyPrintableUtf8) { EXPECT_EQ(terminalSafe(GetParam().text), GetParam().shown); }

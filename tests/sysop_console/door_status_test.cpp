@@ -39,6 +39,8 @@ struct LineCase {
   bool read;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.label; }
+
 class StatusLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(StatusLines, AreReadOnlyWhenTheyAreStatus) {

@@ -81,6 +81,8 @@ struct FailureCase {
   int status;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.label; }
+
 class PageCommandFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(PageCommandFailure, IsToldNotHidden) {
