@@ -1,10 +1,10 @@
-# Fails when bbshost(1) falls behind the program: an option of `bbshost --help`
-# or `bbshost attach --help` missing (a page writes it as \-\-option), or an
+# Fails when bbshost(1) falls behind the program: an option of `bbshost --help`,
+# `bbshost attach --help` or `bbshost list --help` missing (a page writes it as \-\-option), or an
 # exit status of exit_status.h without its entry under EXIT STATUS.
 # Usage: cmake -DBBSHOST=<bbshost> -DPAGE=<bbshost.1> -DEXIT_STATUS=<exit_status.h> -P check_bbshost_page.cmake
 file(READ ${PAGE} page)
 set(missing "")
-foreach(command "" attach)
+foreach(command "" attach list)
   execute_process(COMMAND ${BBSHOST} ${command} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "bbshost ${command} --help exited with ${status}")

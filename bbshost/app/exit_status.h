@@ -11,5 +11,6 @@ inline constexpr int kExitSignalled = 4;     // SIGINT, SIGTERM, SIGHUP or SIGQU
 inline constexpr int kExitSysopLeft = 5;     // the sysop's terminal closed
 inline constexpr int kExitStuck = 6;         // the door kept waiting after the session had ended
 inline constexpr int kExitDoorFailed = 7;    // the PEX returned a code other than 0: it could not run
+inline constexpr int kExitSysopAway = 8;     // the sysop was paged and did not come; the door shut down normally
 
 }  // namespace lorvex::bbshost

@@ -14,6 +14,7 @@
 #include "bbshost/console/console_socket.h"
 #include "bbshost/app/door_plan.h"
 #include "bbshost/app/exit_status.h"
+#include "bbshost/app/page_plan.h"
 #include "bbshost/app/pex_directory.h"
 #include "bbshost/session/host_log.h"
 #include "bbshost/caller/listener.h"
@@ -143,6 +144,7 @@ int exitStatus(Ending ending) {
     case Ending::callerIdle: return kExitCallerHungUp;
     case Ending::signalled: return kExitSignalled;
     case Ending::sysopLeft: return kExitSysopLeft;
+    case Ending::pageUnanswered: return kExitSysopAway;
     case Ending::none: break;
   }
   return kExitDone;
@@ -170,10 +172,16 @@ int runSession(const HostRun& run, Session& session, Endpoint* caller) {
   return status == kExitDone && result != 0 ? kExitDoorFailed : status;
 }
 
+// The sysop is here: nobody to page.
+void warnAboutPaging(const HostOptions& options) {
+  if (pageAsked(options)) std::cerr << "bbshost: --page-command and --page-minutes are for doors; not used here.\n";
+}
+
 // The sysop on this terminal; the caller over telnet, or none.
 int runAtTerminal(const HostRun& run) {
   LocalTerminal terminal(STDIN_FILENO, STDOUT_FILENO);
   warnAboutSize(terminal);
+  warnAboutPaging(run.options);
   std::unique_ptr<TelnetLink> caller;
   if (run.plan.route == CallerRoute::listener) {
     int status = kExitDone;
@@ -201,7 +209,7 @@ int runDoor(const HostRun& run) {
   const std::filesystem::path consolePath = console::consoleSocketPath(run.logs, ::getpid());
   std::optional<console::ConsoleServer> sysop;
   try {
-    sysop.emplace(consolePath);
+    sysop.emplace(consolePath, doorIdentity(run.options, run.plan));
   } catch (const std::runtime_error& error) {
     return failed(error.what(), &run.log);
   }
@@ -242,6 +250,10 @@ int runDoor(const HostRun& run) {
   ports.callerLink = link;
   ports.terminal = stdioCaller ? TerminalOwner::caller : TerminalOwner::nobody;
   ports.log = &run.log;
+  std::optional<console::SysopPage> page;
+  if (pageAsked(run.options)) {
+    ports.timer = &page.emplace(*sysop, pagePlan(run.options, run.plan, run.logs, consolePath));
+  }
   Session session(std::move(setup), ports);
   const int status = runSession(run, session, caller);
   if (stdioCaller) stdioCaller->restore();

@@ -95,6 +95,26 @@ void addUploadLimit(CLI::App& app, HostOptions& options) {
       ->capture_default_str();
 }
 
+// The program and each argument apart, so that no shell ever reads a line
+// made with the caller's name in it.
+void addPageOptions(CLI::App& app, HostOptions& options) {
+  app.add_option("--page-command", options.pageCommand,
+                 "In a door with no sysop attached, run this program once to page the sysop (no shell; the "
+                 "caller's details are in its environment: LORVEX_CALLER, LORVEX_ALIAS, LORVEX_NODE, LORVEX_BBS, "
+                 "LORVEX_ATTACH)");
+  app.add_option("--page-arg", options.pageArguments,
+                 "An argument of the page command; give it once for each, in order (--page-arg=-u for one that "
+                 "starts with -)")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--page-minutes", options.pageMinutes,
+                 "In a door, when no sysop has attached this long (fractions allowed), tell the caller the sysop "
+                 "is not available and end the door; 0: wait as long as it takes")
+      ->check(CLI::Range(0.0, 1440.0))
+      ->capture_default_str();
+}
+
 void addHostOptions(CLI::App& app, HostOptions& options) {
   app.add_option("--home", options.home, "Home directory: LORVEX.INI and the door's files")
       ->check(CLI::ExistingDirectory)
@@ -118,6 +138,7 @@ void addHostOptions(CLI::App& app, HostOptions& options) {
   app.add_option("--local-charset", options.localCharset, "This terminal's character set; auto: by the locale")
       ->check(CLI::IsMember({"auto", "cp437", "utf8"}))
       ->capture_default_str();
+  addPageOptions(app, options);
   app.add_option("--bbs-name", options.bbsName, "The BBS name the door may show")->capture_default_str();
   app.add_option("--version-text", options.versionText, "The host version text the door may show");
   app.add_option("pex", options.pex, "The PEX to run, a bare name from the PEX directory (e.g. lorvex)");
@@ -130,9 +151,20 @@ CLI::App* addAttach(CLI::App& app, AttachOptions& options) {
   attach->add_option("--logs", options.logs, "The door's log directory, looked in when no socket is named")
       ->capture_default_str();
   attach->add_option("socket", options.socket,
-                     "The door's console socket (bbshost-PID.sock), or the directory it is in; default: the one "
-                     "in the log directory");
+                     "The door's console socket (bbshost-PID.sock), or a directory to look in and in the folders "
+                     "in it; default: the log directory. With several doors there, asks which");
+  attach->add_flag("--watch", options.watch,
+                   "Watch the chat without the keyboard, beside the sysop who has it (Ctrl-] stops watching)");
   return attach;
+}
+
+CLI::App* addList(CLI::App& app, ListOptions& options) {
+  CLI::App* list = app.add_subcommand(
+      "list", "List the running doors: node, caller, since when, whether a sysop is attached");
+  list->add_option("directory", options.directory,
+                   "The log directory to look in, and in the folders in it (per-node log folders)")
+      ->capture_default_str();
+  return list;
 }
 
 }  // namespace
@@ -140,6 +172,7 @@ CLI::App* addAttach(CLI::App& app, AttachOptions& options) {
 std::optional<Command> parseCommand(int argc, char** argv, int& exitCode) {
   HostOptions host;
   AttachOptions attachOptions;
+  ListOptions listOptions;
   CLI::App app{"bbshost: a BBS host for PEX plug-ins. The sysop is this terminal and one caller joins over telnet; "
                "or, as a BBS door, the caller comes from the BBS and the sysop attaches.",
                "bbshost"};
@@ -147,13 +180,15 @@ std::optional<Command> parseCommand(int argc, char** argv, int& exitCode) {
   addHostOptions(app, host);
   addSettingsFile(app);
   CLI::App* attach = addAttach(app, attachOptions);
+  CLI::App* list = addList(app, listOptions);
   app.require_subcommand(0, 1);
   app.footer("Examples:\n  bbshost --local lorvex ELIZA 1\n  bbshost --dropfile /sbbs/node1 --logs /srv/lorvex/node1 "
              "lorvex\n  bbshost --config /srv/lorvex/bbshost.ini --dropfile /sbbs/node1 --logs /srv/lorvex/node1\n"
-             "  bbshost attach /srv/lorvex/node1");
+             "  bbshost attach /srv/lorvex/node1\n  bbshost list /srv/lorvex");
   try {
     app.parse(argc, argv);
-    if (attach->parsed()) return Command{std::nullopt, attachOptions};
+    if (attach->parsed()) return Command{std::nullopt, attachOptions, std::nullopt};
+    if (list->parsed()) return Command{std::nullopt, std::nullopt, listOptions};
     if (host.pex.empty()) throw CLI::RequiredError("pex");
   } catch (const CLI::ParseError& error) {
     const bool fromFile = dynamic_cast<const CLI::FileError*>(&error) != nullptr ||
@@ -166,7 +201,7 @@ std::optional<Command> parseCommand(int argc, char** argv, int& exitCode) {
     exitCode = code == 0 ? kExitDone : kExitUsage;
     return std::nullopt;
   }
-  return Command{host, std::nullopt};
+  return Command{host, std::nullopt, std::nullopt};
 }
 
 }  // namespace lorvex::bbshost

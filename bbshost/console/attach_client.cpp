@@ -67,18 +67,19 @@ std::optional<Ending> relayScreen(int socket, LocalTerminal& terminal) {
   return std::nullopt;
 }
 
-// The sysop's keys to the door, up to Ctrl-]; an ending when that ends the visit.
-std::optional<Ending> relayKeys(int socket, LocalTerminal& terminal) {
+// The sysop's keys to the door, up to Ctrl-]; a watcher's nowhere. An
+// ending when that ends the visit.
+std::optional<Ending> relayKeys(int socket, LocalTerminal& terminal, AttachMode mode) {
   const EndpointInput input = terminal.read();
   if (input.closed) return Ending::terminalClosed;
   const std::string_view keys = input.bytes;
   const std::size_t detach = keys.find(kDetachKey);
-  if (!sendAll(socket, keys.substr(0, detach))) return Ending::doorClosed;
+  if (mode == AttachMode::sysop && !sendAll(socket, keys.substr(0, detach))) return Ending::doorClosed;
   if (detach != std::string_view::npos) return Ending::detached;
   return std::nullopt;
 }
 
-Outcome relay(int socket, LocalTerminal& terminal, SignalWatch& signals) {
+Outcome relay(int socket, LocalTerminal& terminal, SignalWatch& signals, AttachMode mode) {
   std::array<pollfd, 3> descriptors{
       {{socket, POLLIN, 0}, {terminal.inputDescriptor(), POLLIN, 0}, {signals.descriptor(), POLLIN, 0}}};
   for (;;) {
@@ -95,7 +96,7 @@ Outcome relay(int socket, LocalTerminal& terminal, SignalWatch& signals) {
       if (const auto ending = relayScreen(socket, terminal)) return {*ending};
     }
     if (ready(descriptors[1])) {
-      if (const auto ending = relayKeys(socket, terminal)) return {*ending};
+      if (const auto ending = relayKeys(socket, terminal, mode)) return {*ending};
     }
   }
 }
@@ -103,11 +104,15 @@ Outcome relay(int socket, LocalTerminal& terminal, SignalWatch& signals) {
 // Below the door's 25 rows, in plain colours, so the shell's prompt stands clear.
 constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[25;1H\r\n";
 
-int report(const Outcome& outcome, const std::filesystem::path& socketPath, const AttachTerminal& terminal) {
+int report(const Outcome& outcome, const std::filesystem::path& socketPath, const AttachTerminal& terminal,
+           AttachMode mode) {
+  const bool watching = mode == AttachMode::watch;
   switch (outcome.ending) {
     case Ending::detached:
     case Ending::terminalClosed:
-      say(terminal, "detached; the door goes on. Attach again with: bbshost attach " + socketPath.string());
+      say(terminal, std::string(watching ? "stopped watching" : "detached") + "; the door goes on. " +
+                        (watching ? "Watch again with: bbshost attach --watch " : "Attach again with: bbshost attach ") +
+                        socketPath.string());
       return 0;
     case Ending::doorClosed:
       say(terminal, "the door has closed the sysop console.");
@@ -120,20 +125,20 @@ int report(const Outcome& outcome, const std::filesystem::path& socketPath, cons
 }
 
 // Relays until the end; the terminal is back in its own mode when this returns.
-Outcome attached(int socket, const AttachTerminal& terminal) {
+Outcome attached(int socket, const AttachTerminal& terminal, AttachMode mode) {
   // Signals are watched before raw mode starts and after it ends, so none
   // can end the program with the terminal raw.
   SignalWatch signals;
   LocalTerminal local(terminal.input, terminal.output);
   local.enterRawMode();
-  const Outcome outcome = relay(socket, local, signals);
+  const Outcome outcome = relay(socket, local, signals, mode);
   local.send(kLeaveScreen);
   return outcome;
 }
 
 }  // namespace
 
-int runAttachClient(const std::filesystem::path& socketPath, const AttachTerminal& terminal) {
+int runAttachClient(const std::filesystem::path& socketPath, const AttachTerminal& terminal, AttachMode mode) {
   std::string problem;
   const FileDescriptor socket = connectToConsole(socketPath, problem);
   if (!socket.valid()) {
@@ -142,7 +147,8 @@ int runAttachClient(const std::filesystem::path& socketPath, const AttachTermina
   }
   // A host that refuses at once may have closed before the greeting got
   // there; its reason is waiting all the same.
-  [[maybe_unused]] const bool greeted = sendAll(socket.get(), greetingLine(terminal.charset));
+  const ConsoleRole role = mode == AttachMode::watch ? ConsoleRole::watcher : ConsoleRole::sysop;
+  [[maybe_unused]] const bool greeted = sendAll(socket.get(), greetingLine(terminal.charset, role));
   const auto line = readReplyLine(socket.get());
   const ConsoleReply reply = line ? parseReply(*line) : ConsoleReply{false, "the door closed the connection"};
   if (!reply.accepted) {
@@ -150,7 +156,7 @@ int runAttachClient(const std::filesystem::path& socketPath, const AttachTermina
     return 1;
   }
   try {
-    return report(attached(socket.get(), terminal), socketPath, terminal);
+    return report(attached(socket.get(), terminal, mode), socketPath, terminal, mode);
   } catch (const std::runtime_error& error) {
     say(terminal, error.what());
     return 1;

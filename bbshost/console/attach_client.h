@@ -20,12 +20,20 @@ struct AttachTerminal {
   ansi::Charset charset = ansi::Charset::utf8;
 };
 
-// Attaches to the host listening at socketPath and relays: keys to the door,
-// the door's screen to the terminal (in raw mode meanwhile), until Ctrl-], the
-// door closing the console, the end of input, or SIGHUP, SIGINT, SIGQUIT or
-// SIGTERM. The terminal's mode is restored on every way out, then one line
-// says what happened. Returns 0 after a detach or the door's end, 1 when
-// it could not attach, 128 + the signal after a signal.
-int runAttachClient(const std::filesystem::path& socketPath, const AttachTerminal& terminal);
+// Who this terminal is to the door.
+enum class AttachMode {
+  sysop,  // the screen and the keyboard
+  watch,  // the screen alone: keys other than Ctrl-] go nowhere
+};
+
+// Attaches to the host listening at socketPath and relays: keys to the door
+// (none when watching), the door's screen to the terminal (in raw mode
+// meanwhile), until Ctrl-], the door closing the console, the end of input,
+// or SIGHUP, SIGINT, SIGQUIT or SIGTERM. The terminal's mode is restored on
+// every way out, then one line says what happened. Returns 0 after a detach
+// or the door's end, 1 when it could not attach, 128 + the signal after a
+// signal.
+int runAttachClient(const std::filesystem::path& socketPath, const AttachTerminal& terminal,
+                    AttachMode mode = AttachMode::sysop);
 
 }  // namespace lorvex::bbshost::console

@@ -1,71 +1,86 @@
 #include "bbshost/console/attach_command.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <iostream>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <string_view>
 #include <system_error>
 
-#include "ansi/locale_charset.h"
-#include "bbshost/console/attach_client.h"
-#include "bbshost/local/local_terminal.h"
+#include "bbshost/console/door_table.h"
 
 namespace lorvex::bbshost::console {
 namespace {
 
-constexpr std::string_view kPrefix = "bbshost-";
-constexpr std::string_view kSuffix = ".sock";
+// The answer to "which door" is a number; a longer line is not one.
+constexpr std::size_t kLongestChoice = 16;
 
-std::optional<pid_t> pidOf(std::string_view name) {
-  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return std::nullopt;
-  name = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
-  pid_t pid = 0;
-  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
-  if (error != std::errc() || end != name.data() + name.size() || pid <= 0) return std::nullopt;
-  return pid;
+void say(const AttachTerminal& terminal, std::string_view text) {
+  [[maybe_unused]] const ssize_t written = ::write(terminal.messages, text.data(), text.size());
 }
 
-bool running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
-
-int attachToOnly(const std::filesystem::path& logDirectory) {
-  const auto sockets = findConsoleSockets(logDirectory);
-  if (sockets.size() == 1) return runAttachClient(sockets.front(), AttachTerminal{.charset = ansi::localeCharset()});
-  if (sockets.empty()) {
-    std::cerr << "bbshost: no door is waiting for a sysop in " << logDirectory.string() << "\n";
-  } else {
-    std::cerr << "bbshost: several doors are running; name one:\n";
-    for (const auto& socket : sockets) std::cerr << "  bbshost attach " << socket.string() << "\n";
+// A line typed at the terminal, in its own (cooked) mode; nullopt at the end of input.
+std::optional<std::string> readLine(int fd) {
+  std::string line;
+  char byte = 0;
+  for (;;) {
+    const ssize_t count = ::read(fd, &byte, 1);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return line.empty() ? std::nullopt : std::optional(line);
+    if (byte == '\n' || byte == '\r') return line;
+    if (line.size() < kLongestChoice) line.push_back(byte);
   }
-  return 1;
+}
+
+// The door the user picks from the list; nullopt for none.
+std::optional<std::size_t> askWhich(const std::vector<FoundDoor>& doors, const AttachTerminal& terminal) {
+  say(terminal, "bbshost: " + std::to_string(doors.size()) + " doors are running:\n" + doorTable(doors, true));
+  say(terminal, "Attach to which (1-" + std::to_string(doors.size()) + ", Enter for none)? ");
+  const auto line = readLine(terminal.input);
+  if (!line) say(terminal, "\n");
+  const std::string_view text = line ? std::string_view(*line) : std::string_view();
+  std::size_t choice = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), choice);
+  if (error != std::errc() || end != text.data() + text.size() || choice < 1 || choice > doors.size()) {
+    return std::nullopt;
+  }
+  return choice - 1;
+}
+
+int attachToOne(const std::filesystem::path& directory, AttachMode mode, const AttachTerminal& terminal) {
+  const auto doors = findDoors(directory);
+  if (doors.empty()) {
+    say(terminal, "bbshost: no door is running in " + directory.string() + " or in the folders in it\n");
+    return 1;
+  }
+  const auto chosen = doors.size() == 1 ? std::optional<std::size_t>(0) : askWhich(doors, terminal);
+  if (!chosen) {
+    say(terminal, "bbshost: no door chosen\n");
+    return 1;
+  }
+  return runAttachClient(doors[*chosen].socket, terminal, mode);
 }
 
 }  // namespace
 
-std::vector<std::filesystem::path> findConsoleSockets(const std::filesystem::path& logDirectory) {
-  std::vector<std::filesystem::path> sockets;
+int attachCommand(const std::filesystem::path& target, AttachMode mode, const AttachTerminal& terminal) {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(logDirectory, error)) {
-    const auto pid = pidOf(entry.path().filename().native());
-    if (pid && entry.is_socket(error) && running(*pid)) sockets.push_back(entry.path());
-  }
-  std::sort(sockets.begin(), sockets.end());
-  return sockets;
+  if (std::filesystem::is_directory(target, error)) return attachToOne(target, mode, terminal);
+  return runAttachClient(target, terminal, mode);
 }
 
-int attachCommand(std::span<const std::string> arguments, const std::filesystem::path& logDirectory) {
-  if (arguments.empty()) return attachToOnly(logDirectory);
-  if (arguments.size() == 1 && !arguments.front().starts_with("-")) {
-    return runAttachClient(arguments.front(), AttachTerminal{.charset = ansi::localeCharset()});
+int listCommand(const std::filesystem::path& directory, std::ostream& out) {
+  const auto doors = findDoors(directory);
+  if (doors.empty()) {
+    out << "No door is running in " << directory.string() << " or in the folders in it.\n";
+  } else {
+    out << doorTable(doors, false);
   }
-  std::cerr << "usage: bbshost attach [SOCKET]\n"
-               "  Becomes the sysop's screen and keyboard of a door whose caller is on\n"
-               "  standard input and output. Ctrl-] detaches; the door goes on.\n";
-  return 2;
+  return 0;
 }
 
 }  // namespace lorvex::bbshost::console

@@ -1,20 +1,22 @@
-// The `bbshost attach [SOCKET]` command.
+// The `bbshost attach [--watch] [SOCKET|DIR]` and `bbshost list [DIR]` commands.
 #pragma once
 
 #include <filesystem>
-#include <span>
-#include <string>
+#include <iosfwd>
 #include <vector>
+
+#include "bbshost/console/attach_client.h"
+#include "bbshost/console/door_list.h"
 
 namespace lorvex::bbshost::console {
 
-// The console sockets of hosts still running in a log directory
-// (bbshost-<pid>.sock whose process exists), sorted.
-std::vector<std::filesystem::path> findConsoleSockets(const std::filesystem::path& logDirectory);
+// Attaches this terminal to a door: the one whose socket target is, or, when
+// target is a directory, the one door found there and in the folders in it
+// (see findDoors); with several, the user picks one from a numbered list.
+// Returns the exit status (see runAttachClient).
+int attachCommand(const std::filesystem::path& target, AttachMode mode, const AttachTerminal& terminal);
 
-// Runs the command on this process's terminal. arguments are the words after
-// "attach": none (the one console socket in logDirectory) or the socket's path.
-// Returns the exit status (see runAttachClient; 2 for a usage error).
-int attachCommand(std::span<const std::string> arguments, const std::filesystem::path& logDirectory);
+// Prints the doors running in directory and the folders in it; 0.
+int listCommand(const std::filesystem::path& directory, std::ostream& out);
 
 }  // namespace lorvex::bbshost::console

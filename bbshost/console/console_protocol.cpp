@@ -4,20 +4,36 @@ namespace lorvex::bbshost::console {
 namespace {
 
 constexpr std::string_view kGreeting = "LORVEX-CONSOLE 1 ";
+constexpr std::string_view kWatch = " watch";
+constexpr std::string_view kStatus = "status";
 constexpr std::string_view kRefusal = "NO ";
+
+std::optional<ansi::Charset> charsetNamed(std::string_view name) {
+  if (name == "utf8") return ansi::Charset::utf8;
+  if (name == "cp437") return ansi::Charset::cp437;
+  return std::nullopt;
+}
 
 }  // namespace
 
-std::string greetingLine(ansi::Charset charset) {
-  return std::string(kGreeting) + (charset == ansi::Charset::utf8 ? "utf8" : "cp437") + "\n";
+std::string greetingLine(ansi::Charset charset, ConsoleRole role) {
+  if (role == ConsoleRole::status) return std::string(kGreeting) + std::string(kStatus) + "\n";
+  const std::string_view name = charset == ansi::Charset::utf8 ? "utf8" : "cp437";
+  return std::string(kGreeting) + std::string(name) + (role == ConsoleRole::watcher ? std::string(kWatch) : "") + "\n";
 }
 
-std::optional<ansi::Charset> parseGreeting(std::string_view line) {
+std::optional<Greeting> parseGreeting(std::string_view line) {
   if (!line.starts_with(kGreeting)) return std::nullopt;
   line.remove_prefix(kGreeting.size());
-  if (line == "utf8") return ansi::Charset::utf8;
-  if (line == "cp437") return ansi::Charset::cp437;
-  return std::nullopt;
+  if (line == kStatus) return Greeting{ConsoleRole::status, ansi::Charset::utf8};
+  ConsoleRole role = ConsoleRole::sysop;
+  if (line.ends_with(kWatch)) {
+    role = ConsoleRole::watcher;
+    line.remove_suffix(kWatch.size());
+  }
+  const auto charset = charsetNamed(line);
+  if (!charset) return std::nullopt;
+  return Greeting{role, *charset};
 }
 
 std::string refusalLine(std::string_view reason) { return std::string(kRefusal) + std::string(reason) + "\n"; }

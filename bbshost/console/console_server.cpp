@@ -1,43 +1,43 @@
 #include "bbshost/console/console_server.h"
 
-#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
-#include "bbshost/console/console_protocol.h"
-
 namespace lorvex::bbshost::console {
 namespace {
 
-// One read() takes at most this much typing, so a flood cannot hold up the
-// door; the rest waits for the next call.
+// One read() takes at most this much from each terminal, so a flood cannot
+// hold up the door; the rest waits for the next call.
 constexpr std::size_t kReadPerCall = 64 * 1024;
 
-// CAN ends whatever escape sequence the dropped output left unfinished, so
-// the repaint after it is read from its first byte.
-constexpr std::string_view kCancelSequence = "\x18";
+// Told, on their own screens, to the watchers a sysop with another
+// character set pushes out, before their connection ends.
+constexpr std::string_view kOtherCharset =
+    "\x1b[0m\r\nbbshost: the sysop attached from a terminal of another character set; watch from one like it.\r\n";
 
-void refuse(const FileDescriptor& fd, std::string_view reason) {
+void refuse(int fd, std::string_view reason) {
   const std::string line = refusalLine(reason);
   // A new connection has room for one short line.
-  [[maybe_unused]] const ssize_t sent = ::send(fd.get(), line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  [[maybe_unused]] const ssize_t sent = ::send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
-bool writable(int fd) {
-  pollfd descriptor{fd, POLLOUT, 0};
-  return ::poll(&descriptor, 1, 0) == 1 && (descriptor.revents & POLLOUT) != 0;
+std::string charsetName(ansi::Charset charset) {
+  return charset == ansi::Charset::utf8 ? "UTF-8" : "code page 437";
 }
 
 }  // namespace
 
-ConsoleServer::ConsoleServer(std::filesystem::path path)
-    : socket_(std::move(path)), events_(::epoll_create1(EPOLL_CLOEXEC)) {
+ConsoleServer::ConsoleServer(std::filesystem::path path, DoorIdentity door)
+    : socket_(std::move(path)),
+      events_(::epoll_create1(EPOLL_CLOEXEC)),
+      door_(std::move(door)),
+      since_(std::time(nullptr)) {
   if (!events_.valid()) throw std::runtime_error(std::string("sysop console: cannot poll: ") + std::strerror(errno));
   epoll_event event{};
   event.events = EPOLLIN;
@@ -49,131 +49,139 @@ ConsoleServer::ConsoleServer(std::filesystem::path path)
 
 ConsoleServer::~ConsoleServer() = default;
 
+bool ConsoleServer::attached() const {
+  return std::ranges::any_of(clients_, [](const ConsoleClient& c) { return !c.gone() && c.is(ConsoleRole::sysop); });
+}
+
+int ConsoleServer::watchers() const {
+  return static_cast<int>(
+      std::ranges::count_if(clients_, [](const ConsoleClient& c) { return !c.gone() && c.is(ConsoleRole::watcher); }));
+}
+
+std::size_t ConsoleServer::pendingBytes() const {
+  std::size_t most = 0;
+  for (const ConsoleClient& client : clients_) most = std::max(most, client.held());
+  return most;
+}
+
+DoorStatus ConsoleServer::status() const { return DoorStatus{door_, since_, attached(), watchers()}; }
+
 EndpointInput ConsoleServer::read() {
   EndpointInput input;
-  acceptWaiting();
-  readClient(input);
-  flushBacklog(input);
+  acceptWaiting(input);
+  for (ConsoleClient& client : clients_) readClient(client, input);
+  for (ConsoleClient& client : clients_) {
+    if (client.greeting() && client.sendHeld()) input.repaint = true;
+  }
+  forgetGone();
   return input;
 }
 
 bool ConsoleServer::send(std::string_view bytes) {
-  if (!attached() || backlog_.overflowed()) return true;
-  if (backlog_.empty()) {
-    const auto sent = sendNow(bytes);
-    if (!sent) return true;
-    bytes.remove_prefix(*sent);
+  for (ConsoleClient& client : clients_) {
+    if (client.greeting()) client.send(bytes);
   }
-  backlog_.hold(bytes);
-  watch(client_->fd.get(), !backlog_.empty() || backlog_.overflowed());
+  forgetGone();
   return true;
 }
 
-void ConsoleServer::acceptWaiting() {
+void ConsoleServer::acceptWaiting(EndpointInput& input) {
   for (FileDescriptor fd = socket_.accept(); fd.valid(); fd = socket_.accept()) {
     if (!peerMayAttach(fd.get())) {
-      refuse(fd, "Only the sysop's user can attach to this door.");
-    } else if (attached()) {
-      refuse(fd, "Another sysop is attached to this door.");
-    } else {
-      // One that connected and never said who it is gives way to the next.
-      if (client_) dropClient();
-      epoll_event event{};
-      event.events = EPOLLIN;
-      event.data.fd = fd.get();
-      if (::epoll_ctl(events_.get(), EPOLL_CTL_ADD, fd.get(), &event) != 0) continue;
-      client_ = Client{std::move(fd), false, {}};
+      refuse(fd.get(), "Only the sysop's user can attach to this door.");
+      continue;
     }
+    // One that connected and never said who it is gives way to the next,
+    // once what it may have sent meanwhile is read.
+    for (ConsoleClient& client : clients_) {
+      if (client.greeting()) continue;
+      readClient(client, input);
+      if (!client.greeting()) client.markGone();
+    }
+    forgetGone();
+    if (clients_.size() >= kMaxConsoleTerminals) {
+      refuse(fd.get(), "Too many terminals are attached to this door.");
+      continue;
+    }
+    clients_.emplace_back(std::move(fd), events_.get(), kConsoleBacklogCap);
   }
 }
 
-void ConsoleServer::readClient(EndpointInput& input) {
-  std::array<char, 4096> buffer{};
-  std::size_t taken = 0;
-  while (client_ && taken < kReadPerCall) {
-    const ssize_t count = ::recv(client_->fd.get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    if (count <= 0) {
-      dropClient();
-      return;
-    }
-    const std::string_view bytes(buffer.data(), static_cast<std::size_t>(count));
-    taken += bytes.size();
-    if (client_->greeted) {
-      input.bytes.append(bytes);
-    } else {
-      takeGreeting(bytes, input);
-    }
+void ConsoleServer::readClient(ConsoleClient& client, EndpointInput& input) {
+  if (client.gone()) return;
+  const std::string bytes = client.read(kReadPerCall);
+  if (client.is(ConsoleRole::sysop)) {
+    input.bytes += bytes;
+  } else if (!client.greeting()) {
+    takeGreeting(client, bytes, input);
   }
+  // A watcher's keys are read only to notice when it goes.
 }
 
-void ConsoleServer::takeGreeting(std::string_view bytes, EndpointInput& input) {
+void ConsoleServer::takeGreeting(ConsoleClient& client, std::string_view bytes, EndpointInput& input) {
   const std::size_t end = bytes.find('\n');
-  client_->greeting.append(bytes.substr(0, end));
-  if (client_->greeting.size() > kMaxProtocolLine) {
-    dropClient();
+  std::string& line = client.greetingSoFar();
+  line.append(bytes.substr(0, end));
+  if (line.size() > kMaxProtocolLine) {
+    client.markGone();
     return;
   }
   if (end == std::string_view::npos) return;
-  const auto charset = parseGreeting(client_->greeting);
-  if (!charset) {
-    refuse(client_->fd, "That is not a console client.");
-    dropClient();
+  const auto greeting = parseGreeting(line);
+  const std::optional<std::string> refused =
+      greeting ? refusal(*greeting) : std::optional<std::string>("That is not a console client.");
+  if (refused) {
+    refuse(client.fd(), *refused);
+    client.markGone();
     return;
   }
-  client_->greeted = true;
-  client_->greeting.clear();
-  backlog_.clear();
-  backlog_.hold(kAcceptLine);
-  watch(client_->fd.get(), true);
-  input.charset = *charset;
-  input.repaint = true;
+  if (greeting->role == ConsoleRole::status) {
+    const std::string answer = statusLine(status());
+    [[maybe_unused]] const ssize_t sent = ::send(client.fd(), answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    client.markGone();
+    return;
+  }
+  admit(client, *greeting, input);
   // Keys typed at once after the greeting.
-  input.bytes.append(bytes.substr(end + 1));
+  if (greeting->role == ConsoleRole::sysop) input.bytes.append(bytes.substr(end + 1));
 }
 
-void ConsoleServer::flushBacklog(EndpointInput& input) {
-  if (!attached()) return;
-  while (!backlog_.empty()) {
-    const auto sent = sendNow(backlog_.bytes());
-    if (!sent) return;
-    if (*sent == 0) break;
-    backlog_.consume(*sent);
+std::optional<std::string> ConsoleServer::refusal(const Greeting& greeting) const {
+  if (greeting.role == ConsoleRole::sysop && attached()) {
+    return "Another sysop is attached to this door. To watch, attach with --watch.";
   }
-  if (backlog_.overflowed() && writable(client_->fd.get())) {
-    backlog_.clear();
-    backlog_.hold(kCancelSequence);
-    input.repaint = true;
+  if (greeting.role == ConsoleRole::watcher && anyAttached() && greeting.charset != charset_) {
+    return "This door's console is in " + charsetName(charset_) + " and this terminal takes " +
+           charsetName(greeting.charset) + ": watch from a terminal like the sysop's.";
   }
-  watch(client_->fd.get(), !backlog_.empty() || backlog_.overflowed());
+  return std::nullopt;
 }
 
-std::optional<std::size_t> ConsoleServer::sendNow(std::string_view bytes) {
-  for (;;) {
-    const ssize_t sent = ::send(client_->fd.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent >= 0) return static_cast<std::size_t>(sent);
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
-    dropClient();
-    return std::nullopt;
+// The side repaints for the newcomer, so every terminal gets a whole screen.
+void ConsoleServer::admit(ConsoleClient& client, const Greeting& greeting, EndpointInput& input) {
+  if (greeting.role == ConsoleRole::sysop) {
+    dropOtherCharsets(greeting.charset);
+    input.charset = greeting.charset;
+  } else if (greeting.charset != charset_) {
+    input.charset = greeting.charset;
+  }
+  charset_ = greeting.charset;
+  client.admit(greeting);
+  input.repaint = true;
+}
+
+void ConsoleServer::dropOtherCharsets(ansi::Charset charset) {
+  for (ConsoleClient& client : clients_) {
+    if (!client.is(ConsoleRole::watcher) || client.greeting()->charset == charset) continue;
+    client.send(kOtherCharset);
+    client.markGone();
   }
 }
 
-void ConsoleServer::dropClient() {
-  if (!client_) return;
-  ::epoll_ctl(events_.get(), EPOLL_CTL_DEL, client_->fd.get(), nullptr);
-  client_.reset();
-  backlog_.clear();
-  watchingOutput_ = false;
+bool ConsoleServer::anyAttached() const {
+  return std::ranges::any_of(clients_, [](const ConsoleClient& c) { return !c.gone() && c.greeting(); });
 }
 
-void ConsoleServer::watch(int fd, bool output) {
-  if (output == watchingOutput_) return;
-  epoll_event event{};
-  event.events = EPOLLIN | (output ? EPOLLOUT : 0u);
-  event.data.fd = fd;
-  if (::epoll_ctl(events_.get(), EPOLL_CTL_MOD, fd, &event) == 0) watchingOutput_ = output;
-}
+void ConsoleServer::forgetGone() { clients_.remove_if([](const ConsoleClient& c) { return c.gone(); }); }
 
 }  // namespace lorvex::bbshost::console

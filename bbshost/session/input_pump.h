@@ -18,7 +18,7 @@
 namespace lorvex::bbshost {
 
 // Why the session is ending, if it is.
-enum class Ending { none, callerHungUp, callerIdle, signalled, sysopLeft };
+enum class Ending { none, callerHungUp, callerIdle, signalled, sysopLeft, pageUnanswered };
 
 // Whose terminal the host runs on, and so whose its SIGWINCH and SIGHUP are.
 enum class TerminalOwner {
@@ -70,6 +70,8 @@ class InputPump {
   std::vector<int> sysopDescriptors() const;
   // The caller's connection was found gone elsewhere (by a transfer).
   void callerHungUp() { end(Ending::callerHungUp); }
+  // The sysop was paged and did not come: the door ends as on a hang-up.
+  void pageUnanswered() { end(Ending::pageUnanswered); }
   // The caller was busy without typing (a transfer, the sysop's shell): the
   // idle time starts again.
   void callerActive();

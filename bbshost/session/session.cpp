@@ -37,8 +37,10 @@ HostData Session::hostData(const SessionSetup& setup) {
 // soon as the caller types.
 void Session::idleWarning(bool show) {
   if (!remote_) return;
+  idleWarned_ = show;
   if (!show) {
     callerNotice_.clear();
+    paintCallerNotice();
     log_.write("caller active again after the idle warning");
     return;
   }

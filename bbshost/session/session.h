@@ -20,6 +20,7 @@
 #include "bbshost/session/input_pump.h"
 #include "bbshost/session/row_notice.h"
 #include "bbshost/session/session_clock.h"
+#include "bbshost/session/session_timer.h"
 #include "bbshost/session/terminal_side.h"
 #include "bbshost/transfer/caller_link.h"
 #include "bbshost/transfer/transfer_report.h"
@@ -71,6 +72,8 @@ struct SessionPorts {
   // The host's log, shared with what runs around the session; null: the
   // session keeps its own in the log directory.
   HostLog* log = nullptr;
+  // Served in the door's waits (the page of an absent sysop); null: none.
+  SessionTimer* timer = nullptr;
 };
 
 // The real host: the host core over the sysop's terminal and the caller's,
@@ -90,13 +93,20 @@ class Session {
   // Sends what is pending to both sides, one write each.
   void flush();
   Ending ending() const { return pump_.ending(); }
-  const HostLog& log() const { return log_; }
+  HostLog& log() { return log_; }
   const TerminalSide& local() const { return local_; }
   const TerminalSide* remote() const { return remote_ ? &*remote_ : nullptr; }
   // Paints the local side afresh and sends it: after the terminal was used by something else.
   void repaintLocal();
   // Sends what is left and leaves both terminals clean.
   void leave();
+
+  // A line of the host's on the caller's bottom row until it is cleared
+  // (session_waiting.cpp); the idle warning goes over it while it shows.
+  void showCallerNotice(std::string text, std::uint8_t attribute);
+  void clearCallerNotice();
+  // Ends the session as a hang-up does: the sysop was paged and did not come.
+  void endUnanswered() { pump_.pageUnanswered(); }
 
  private:
   // What the session gives the core (session_edges.cpp).
@@ -105,6 +115,11 @@ class Session {
 
   static HostData hostData(const SessionSetup& setup);
   void idleWarning(bool show);
+  void paintCallerNotice();
+  // Serves the timer when its time has come; the earlier of deadline and
+  // the timer's next time, for the wait that follows. What it paints goes
+  // out with the session's next flush.
+  std::optional<SessionClock::TimePoint> serveTimer(std::optional<SessionClock::TimePoint> deadline);
   // Menu function 7, and Alt-J when no hook takes it.
   void runShell();
 
@@ -132,6 +147,12 @@ class Session {
   InputPump pump_;
   RowNotice callerNotice_;
   RowNotice sysopNotice_;
+  struct CallerLine {
+    std::string text;
+    std::uint8_t attribute = 0;
+  };
+  std::optional<CallerLine> callerLine_;  // showCallerNotice's, kept under the idle warning
+  bool idleWarned_ = false;
   std::unique_ptr<Edges> edges_;
   HostCore core_;
 };

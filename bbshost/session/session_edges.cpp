@@ -17,6 +17,7 @@ const char* endingText(Ending ending) {
     case Ending::callerIdle: return "caller sent nothing for the idle limit: taken as hung up";
     case Ending::signalled: return "host told to stop by a signal";
     case Ending::sysopLeft: return "sysop's terminal closed";
+    case Ending::pageUnanswered: return "the sysop was paged and did not come: taken as the sysop ending the chat";
     case Ending::none: break;
   }
   return "";
@@ -49,7 +50,8 @@ void Session::Edges::screenCleared(Side side) {
 // Keys already queued (those of one read: a paste, a burst on a slow link)
 // are handed over without sending anything: what the door paints for all of
 // them goes out in one write per side, once no key is queued and the door is
-// about to wait, or to look for a key with a poll. A sysop's key takes away
+// about to wait, or to look for a key with a poll (with what the session's
+// timer paints, in the same write). A sysop's key takes away
 // the host's notice on the sysop's bottom row.
 //
 // A poll that finds nothing queued reads what has arrived, except once
@@ -72,9 +74,10 @@ std::optional<SideKey> Session::Edges::nextKey(bool wait) {
       return queued;
     }
     if (polled) return std::nullopt;
+    const auto deadline = session_.serveTimer(std::nullopt);
     session_.flush();
     if (wait) {
-      pump.pump(std::nullopt);
+      pump.pump(deadline);
       continue;
     }
     if (std::exchange(pollRead_, false)) return std::nullopt;
@@ -90,7 +93,11 @@ void Session::Edges::pause(std::uint32_t milliseconds) {
   InputPump& pump = session_.pump_;
   SessionClock& clock = session_.clock_;
   const auto deadline = clock.now() + std::chrono::milliseconds(milliseconds);
-  while (pump.ending() == Ending::none && clock.now() < deadline) pump.pump(deadline);
+  while (pump.ending() == Ending::none && clock.now() < deadline) {
+    const auto next = session_.serveTimer(deadline);
+    session_.flush();
+    pump.pump(next);
+  }
 }
 
 void Session::Edges::timeFrozen(bool frozen) {

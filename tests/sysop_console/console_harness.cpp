@@ -111,7 +111,8 @@ std::string RawConnection::readWaiting(bool& ended) const {
   }
 }
 
-AttachProcess::AttachProcess(const std::filesystem::path& socketPath, ansi::Charset charset, std::optional<uid_t> user)
+AttachProcess::AttachProcess(const std::filesystem::path& socketPath, ansi::Charset charset, std::optional<uid_t> user,
+                             AttachMode mode)
     : screen_(std::make_unique<bbshost::testing::VtermScreen>(charset)) {
   winsize size{};
   size.ws_col = 80;
@@ -120,7 +121,7 @@ AttachProcess::AttachProcess(const std::filesystem::path& socketPath, ansi::Char
   pid_ = ::forkpty(&master, nullptr, nullptr, &size);
   if (pid_ == 0) {
     if (user && (::setgroups(0, nullptr) != 0 || ::setgid(*user) != 0 || ::setuid(*user) != 0)) ::_exit(99);
-    ::_exit(runAttachClient(socketPath, AttachTerminal{.charset = charset}));
+    ::_exit(runAttachClient(socketPath, AttachTerminal{.charset = charset}, mode));
   }
   if (pid_ < 0) ADD_FAILURE() << "forkpty failed";
   master_ = FileDescriptor(master);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ansi/cell_grid.h"
+#include "bbshost/console/attach_client.h"
 #include "bbshost/console/console_server.h"
 #include "bbshost/local/file_descriptor.h"
 #include "bbshost/terminal/screen_encoder.h"
@@ -83,10 +84,11 @@ class RawConnection {
 };
 
 // `bbshost attach` in a child process whose terminal is a pseudo-terminal,
-// optionally run as another user.
+// optionally run as another user, or watching.
 class AttachProcess {
  public:
-  AttachProcess(const std::filesystem::path& socketPath, ansi::Charset charset, std::optional<uid_t> user = std::nullopt);
+  AttachProcess(const std::filesystem::path& socketPath, ansi::Charset charset, std::optional<uid_t> user = std::nullopt,
+                AttachMode mode = AttachMode::sysop);
   ~AttachProcess();
   AttachProcess(const AttachProcess&) = delete;
   AttachProcess& operator=(const AttachProcess&) = delete;
