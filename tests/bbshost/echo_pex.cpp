@@ -86,8 +86,12 @@ class EchoPex {
     } else if (key == 0xFF) {
       // A cell that was not blank, then 0xFF: the glyph has to be sent.
       host_.HostPrint("%s#", origin);
-      host_.HostPollKey();
+      // The poll sends the "#"; a key it finds is echoed like any other,
+      // not lost (a test may type the next key as soon as it sees this one).
+      const int next = host_.HostPollKey();
+      const bool nextRemote = host_.HostKeyWasRemote();
       host_.HostPrintText("\b\xFF");
+      if (next != 0) echo(next, nextRemote);
     } else {
       host_.HostPrint("%s%c", origin, key);
     }
