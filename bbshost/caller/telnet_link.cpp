@@ -161,7 +161,7 @@ void TelnetLink::handle(const telnet_event_t& event) {
       if (event.sub.telopt == TELNET_TELOPT_NAWS) receiveWindowSize(event.sub.buffer, event.sub.size);
       break;
     case TELNET_EV_WARNING:
-    case TELNET_EV_ERROR: notes_.push_back(std::string("telnet: ") + event.error.msg); break;
+    case TELNET_EV_ERROR: note(std::string("telnet: ") + event.error.msg); break;
     default: break;
   }
 }
@@ -182,7 +182,7 @@ void TelnetLink::negotiated(const telnet_event_t& event) {
 void TelnetLink::callerCommand(unsigned char command, unsigned char option) {
   if (option == TELNET_TELOPT_TTYPE && command == TELNET_WONT && !typeAnswered_) {
     typeAnswered_ = true;
-    notes_.emplace_back("the caller gives no terminal type (WONT TTYPE)");
+    note("the caller gives no terminal type (WONT TTYPE)");
   }
   if (option == TELNET_TELOPT_BINARY) binaryCommand(command);
 }
@@ -224,7 +224,7 @@ void TelnetLink::receiveTerminalType(const char* name) {
   if (typeAnswered_) return;  // later answers cycle through other names
   typeAnswered_ = true;
   terminalType_ = name != nullptr ? name : "";
-  notes_.push_back("caller's terminal type: " + terminalType_);
+  note("caller's terminal type: " + terminalType_);
   if (choice_ != CharsetChoice::automatic) return;
   const ansi::Charset chosen = charsetForTerminalType(terminalType_);
   if (chosen != charset_) charsetChanged_ = chosen;
@@ -238,9 +238,13 @@ void TelnetLink::receiveWindowSize(const char* data, std::size_t size) {
   const bool changed = windowSize_ && (windowSize_->columns != window.columns || windowSize_->rows != window.rows);
   windowSize_ = window;
   resized_ = resized_ || changed;
-  std::string note = "caller's window: " + std::to_string(window.columns) + "x" + std::to_string(window.rows);
-  if (window.columns < 80 || window.rows < 25) note += ", smaller than the 80x25 the door draws";
-  notes_.push_back(note);
+  std::string text = "caller's window: " + std::to_string(window.columns) + "x" + std::to_string(window.rows);
+  if (window.columns < 80 || window.rows < 25) text += ", smaller than the 80x25 the door draws";
+  note(std::move(text));
+}
+
+void TelnetLink::note(std::string text) {
+  if (notes_.size() < kMaxLinkNotes) notes_.push_back(std::move(text));
 }
 
 // The transfer: data as it is (IAC IAC undone, commands answered through the

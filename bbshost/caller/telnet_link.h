@@ -27,6 +27,11 @@ namespace lorvex::bbshost {
 
 enum class CharsetChoice { automatic, cp437, utf8 };
 
+// Notes a link keeps for the host log: the first ones. The host takes them
+// after the negotiation, and a caller who sends window sizes or broken
+// commands all along must not fill memory with the rest.
+inline constexpr std::size_t kMaxLinkNotes = 32;
+
 // Who set the connection up.
 enum class TelnetOrigin {
   accepted,   // the host's own listener: the host negotiates
@@ -53,7 +58,7 @@ class TelnetLink : public Endpoint {
   ansi::Charset charset() const { return charset_; }
   const std::string& terminalType() const { return terminalType_; }
   std::optional<TerminalSize> windowSize() const { return windowSize_; }
-  // What happened on the link that the host log should keep.
+  // What happened on the link that the host log should keep, at most kMaxLinkNotes.
   std::vector<std::string> takeNotes() { return std::exchange(notes_, {}); }
   std::size_t heldBytes() const { return queue_.heldBytes(); }
   std::size_t droppedBytes() const { return queue_.droppedBytes(); }
@@ -83,6 +88,7 @@ class TelnetLink : public Endpoint {
   void receiveData(const char* data, std::size_t size);
   void receiveTerminalType(const char* name);
   void receiveWindowSize(const char* data, std::size_t size);
+  void note(std::string text);
   bool writeOut();
   // Reads once, waiting at most until deadline; false when the caller is gone or time is up.
   bool readUntil(std::chrono::steady_clock::time_point deadline);

@@ -120,6 +120,17 @@ TEST_F(TelnetLinkTest, AnEnvironmentSubnegotiationEndedByACommandLosesNoKeys) {
   EXPECT_EQ(link_->read().bytes, "a");
 }
 
+// A caller may send window sizes all along: the link keeps the first notes only.
+TEST_F(TelnetLinkTest, NotesStayFewWhateverTheCallerSends) {
+  std::string sizes;
+  for (int i = 0; i < 200; ++i) sizes += "\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0"s;  // NAWS 80x25
+  callerSends(sizes);
+  link_->read();
+  const std::vector<std::string> notes = link_->takeNotes();
+  EXPECT_EQ(notes.size(), kMaxLinkNotes);
+  EXPECT_EQ(notes.front(), "caller's window: 80x25");
+}
+
 TEST_F(TelnetLinkTest, IacGoesOutDoubled) {
   ASSERT_TRUE(link_->send("a\xff" "b"));
   EXPECT_EQ(callerReceives(), "a\xff\xff" "b");

@@ -1,0 +1,120 @@
+// The caller's telnet connection on any bytes a caller may send, read in
+// pieces of any size, on a socket pair: no crash, the bytes handed to the
+// host are what the caller typed (telnet's data with every command taken out,
+// CR NUL and CR LF as one Enter), a read never hands on more bytes than came
+// in, the window size is the caller's last NAWS, output held for the caller
+// stays under its cap, what the host sends arrives as the same data, the
+// notes for the host log stay few, and the link never reports a hang-up that
+// did not happen (and does report the one at the end).
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "bbshost/caller/telnet_link.h"
+#include "fuzz/telnet/telnet_wire_model.h"
+
+namespace {
+
+using lorvex::bbshost::CharsetChoice;
+using lorvex::bbshost::FileDescriptor;
+using lorvex::bbshost::TelnetLink;
+using lorvex::bbshost::TelnetOrigin;
+using lorvex::fuzzing::TelnetWireModel;
+
+constexpr std::array<std::size_t, 8> kReadSizes = {1, 2, 3, 7, 16, 100, 1000, 4096};
+
+// How the link is set up: the first byte of the input.
+struct Setup {
+  CharsetChoice choice;
+  TelnetOrigin origin;
+  bool negotiate;
+  std::size_t readSize;
+};
+
+Setup setupFrom(std::uint8_t byte) {
+  constexpr CharsetChoice kChoices[] = {CharsetChoice::automatic, CharsetChoice::cp437, CharsetChoice::utf8,
+                                        CharsetChoice::automatic};
+  return Setup{kChoices[byte & 3], (byte & 4) != 0 ? TelnetOrigin::inherited : TelnetOrigin::accepted,
+               (byte & 8) != 0, kReadSizes[(byte >> 4) % kReadSizes.size()]};
+}
+
+void check(bool property) {
+  if (!property) std::abort();
+}
+
+// The caller's end: what it writes, and what the host's output says as telnet.
+class Caller {
+ public:
+  explicit Caller(FileDescriptor socket) : socket_(std::move(socket)) {}
+
+  void send(std::string_view bytes) const {
+    check(::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()));
+  }
+  // Takes in all the host has sent so far.
+  void receive() {
+    std::array<char, 65536> buffer{};
+    for (;;) {
+      const ssize_t got = ::recv(socket_.get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
+      if (got <= 0) return;
+      fromHost_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    }
+  }
+  const std::string& dataFromHost() const { return fromHost_.data(); }
+  void hangUp() { socket_.reset(); }
+
+ private:
+  FileDescriptor socket_;
+  TelnetWireModel fromHost_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const Setup setup = setupFrom(data[0]);
+  std::string_view wire(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+  int ends[2];
+  check(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0);
+  TelnetLink link(FileDescriptor(ends[0]), setup.choice, setup.origin);
+  Caller caller{FileDescriptor(ends[1])};
+  if (setup.negotiate) link.negotiate(std::chrono::milliseconds(0));
+
+  TelnetWireModel model;
+  std::string handedOn;
+  std::string echoed;
+  while (!wire.empty()) {
+    const std::string_view piece = wire.substr(0, setup.readSize);
+    wire.remove_prefix(piece.size());
+    caller.send(piece);
+    model.feed(piece);
+    const lorvex::bbshost::EndpointInput input = link.read();
+    check(!input.closed);
+    check(input.bytes.size() <= piece.size());
+    handedOn += input.bytes;
+    // The chat echoes what was typed: it must reach the caller as the same data.
+    check(link.send(input.bytes));
+    echoed += input.bytes;
+    check(link.heldBytes() <= lorvex::bbshost::kHeldOutputCap);
+    caller.receive();
+  }
+  check(handedOn == lorvex::fuzzing::typedKeys(model.data()));
+  check(caller.dataFromHost() == echoed);
+  const auto window = link.windowSize();
+  const auto expected = model.windowSize();
+  check(window.has_value() == expected.has_value());
+  if (window) check(window->columns == expected->columns && window->rows == expected->rows);
+  check(link.takeNotes().size() <= lorvex::bbshost::kMaxLinkNotes);
+
+  caller.hangUp();
+  check(link.read().closed);
+  check(!link.send("after"));
+  return 0;
+}
