@@ -81,6 +81,38 @@ std::string receiveAll(int fd, bool& ended) {
   }
 }
 
+// What reached the door, and in which charset the terminal said it was.
+struct DoorSide {
+  std::string keys;
+  std::optional<Charset> charset;
+};
+
+DoorSide sendInPieces(console::ConsoleServer& server, int client, std::string_view stream, std::size_t pieceSize) {
+  DoorSide door;
+  for (std::size_t at = 0; at < stream.size(); at += pieceSize) {
+    const std::string_view piece = stream.substr(at, pieceSize);
+    // A client the server dropped can send no more.
+    if (::send(client, piece.data(), piece.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(piece.size())) break;
+    const lorvex::bbshost::EndpointInput input = server.read();
+    check(!input.closed);
+    door.keys += input.bytes;
+    if (input.charset) door.charset = input.charset;
+  }
+  return door;
+}
+
+void checkAnswer(int client, const Expected& expected) {
+  bool ended = false;
+  const std::string answer = receiveAll(client, ended);
+  if (expected.accepted) {
+    check(answer == std::string(console::kAcceptLine) + "screen" && !ended);
+  } else if (expected.lineEnded) {
+    check(answer.starts_with("NO ") && answer.ends_with("\n") && ended);
+  } else {
+    check(answer.empty());
+  }
+}
+
 void checkServer(std::string_view stream, std::size_t pieceSize) {
   const lorvex::fuzzing::ScratchDirectory logs;
   console::ConsoleServer server(console::consoleSocketPath(logs.path(), ::getpid()));
@@ -89,30 +121,11 @@ void checkServer(std::string_view stream, std::size_t pieceSize) {
   check(client.valid());
 
   const Expected expected = expectedFrom(stream);
-  std::string keys;
-  std::optional<Charset> charset;
-  for (std::size_t at = 0; at < stream.size(); at += pieceSize) {
-    const std::string_view piece = stream.substr(at, pieceSize);
-    if (::send(client.get(), piece.data(), piece.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(piece.size())) break;
-    const lorvex::bbshost::EndpointInput input = server.read();
-    check(!input.closed);
-    keys += input.bytes;
-    if (input.charset) charset = input.charset;
-  }
+  const DoorSide door = sendInPieces(server, client.get(), stream, pieceSize);
   check(server.attached() == expected.accepted);
-  check(keys == expected.keys);
-  check(charset == expected.charset);
+  check(door.keys == expected.keys && door.charset == expected.charset);
   if (expected.accepted) check(server.send("screen"));
-
-  bool ended = false;
-  const std::string answer = receiveAll(client.get(), ended);
-  if (expected.accepted) {
-    check(answer == std::string(console::kAcceptLine) + "screen" && !ended);
-  } else if (expected.lineEnded) {
-    check(answer.starts_with("NO ") && answer.ends_with("\n") && ended);
-  } else {
-    check(answer.empty());
-  }
+  checkAnswer(client.get(), expected);
 }
 
 }  // namespace

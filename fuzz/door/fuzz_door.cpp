@@ -1,10 +1,11 @@
 // The whole door in the virtual host, on fuzzed files and a fuzzed chat:
 // the door's arguments, LORVEX.INI, LORVEX.BCF (made current, so the door
 // takes it as it is), chatter 1 (CFG and ANS), keyword file 1, LORVEX.ABV and
-// the keys both sides type. No crash; the door ends, by returning or by being
-// stopped for waiting on a used-up script (exit code 250, not a failure);
-// both screens keep the cursor on them; no temporary file of a rewrite is
-// left in the home directory.
+// the keys both sides type. No crash; the door ends (a door that never does
+// shows as libFuzzer's time-out), by returning or by being stopped for
+// waiting on a used-up script (exit code 250, not a failure), with the code
+// it gave the host; both screens keep the cursor on them; no temporary file
+// of a rewrite is left in the home directory.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

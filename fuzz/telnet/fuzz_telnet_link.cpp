@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -74,6 +75,32 @@ class Caller {
   TelnetWireModel fromHost_;
 };
 
+// What the host side made of the caller's bytes.
+struct HostSide {
+  std::string handedOn;  // every read's bytes
+  std::string echoed;    // what the host sent back
+};
+
+// One piece from the caller, read by the host, echoed as the chat does.
+void exchange(TelnetLink& link, Caller& caller, std::string_view piece, HostSide& host) {
+  caller.send(piece);
+  const lorvex::bbshost::EndpointInput input = link.read();
+  check(!input.closed);
+  check(input.bytes.size() <= piece.size());
+  host.handedOn += input.bytes;
+  check(link.send(input.bytes));
+  host.echoed += input.bytes;
+  check(link.heldBytes() <= lorvex::bbshost::kHeldOutputCap);
+  caller.receive();
+}
+
+void checkWindowSize(const TelnetLink& link, const TelnetWireModel& model) {
+  const auto window = link.windowSize();
+  const auto expected = model.windowSize();
+  check(window.has_value() == expected.has_value());
+  if (window) check(window->columns == expected->columns && window->rows == expected->rows);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -88,29 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (setup.negotiate) link.negotiate(std::chrono::milliseconds(0));
 
   TelnetWireModel model;
-  std::string handedOn;
-  std::string echoed;
-  while (!wire.empty()) {
+  HostSide host;
+  for (; !wire.empty(); wire.remove_prefix(std::min(wire.size(), setup.readSize))) {
     const std::string_view piece = wire.substr(0, setup.readSize);
-    wire.remove_prefix(piece.size());
-    caller.send(piece);
     model.feed(piece);
-    const lorvex::bbshost::EndpointInput input = link.read();
-    check(!input.closed);
-    check(input.bytes.size() <= piece.size());
-    handedOn += input.bytes;
-    // The chat echoes what was typed: it must reach the caller as the same data.
-    check(link.send(input.bytes));
-    echoed += input.bytes;
-    check(link.heldBytes() <= lorvex::bbshost::kHeldOutputCap);
-    caller.receive();
+    exchange(link, caller, piece, host);
   }
-  check(handedOn == lorvex::fuzzing::typedKeys(model.data()));
-  check(caller.dataFromHost() == echoed);
-  const auto window = link.windowSize();
-  const auto expected = model.windowSize();
-  check(window.has_value() == expected.has_value());
-  if (window) check(window->columns == expected->columns && window->rows == expected->rows);
+  check(host.handedOn == lorvex::fuzzing::typedKeys(model.data()));
+  check(caller.dataFromHost() == host.echoed);
+  checkWindowSize(link, model);
   check(link.takeNotes().size() <= lorvex::bbshost::kMaxLinkNotes);
 
   caller.hangUp();
