@@ -5,7 +5,11 @@
 // in, the window size is the caller's last NAWS, output held for the caller
 // stays under its cap, what the host sends arrives as the same data, the
 // notes for the host log stay few, and the link never reports a hang-up that
-// did not happen (and does report the one at the end).
+// did not happen (and does report the one at the end). During a transfer
+// (the caller having agreed to BINARY both ways first) the caller's bytes
+// reach the transfer as telnet's data exactly, Enter forms untouched, and
+// the transfer's bytes reach the caller as the same data; after it the link
+// reads keys again, where the transfer left the stream.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,13 +41,14 @@ struct Setup {
   TelnetOrigin origin;
   bool negotiate;
   std::size_t readSize;
+  bool transfer;
 };
 
 Setup setupFrom(std::uint8_t byte) {
   constexpr CharsetChoice kChoices[] = {CharsetChoice::automatic, CharsetChoice::cp437, CharsetChoice::utf8,
                                         CharsetChoice::automatic};
   return Setup{kChoices[byte & 3], (byte & 4) != 0 ? TelnetOrigin::inherited : TelnetOrigin::accepted,
-               (byte & 8) != 0, kReadSizes[(byte >> 4) % kReadSizes.size()]};
+               (byte & 8) != 0, kReadSizes[(byte >> 4) % kReadSizes.size()], (byte & 0x80) != 0};
 }
 
 void check(bool property) {
@@ -58,6 +63,8 @@ class Caller {
   void send(std::string_view bytes) const {
     check(::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()));
   }
+  // Takes in bytes the host's side sends by another way (a transfer's writes).
+  void takeFromHost(std::string_view bytes) { fromHost_.feed(bytes); }
   // Takes in all the host has sent so far.
   void receive() {
     std::array<char, 65536> buffer{};
@@ -101,6 +108,34 @@ void checkWindowSize(const TelnetLink& link, const TelnetWireModel& model) {
   if (window) check(window->columns == expected->columns && window->rows == expected->rows);
 }
 
+// A transfer over the link, on the caller's bytes.
+void checkTransfer(TelnetLink& link, Caller& caller, std::string_view wire, std::size_t readSize) {
+  caller.send(std::string_view("\xff\xfb\x00\xff\xfd\x00", 6));  // WILL BINARY, DO BINARY
+  check(!link.read().closed);
+  caller.receive();
+  lorvex::transfer::CallerLink& transfer = link.transferLink();
+  check(transfer.beginBinary());
+  TelnetWireModel model;
+  std::string received;
+  for (; !wire.empty(); wire.remove_prefix(std::min(wire.size(), readSize))) {
+    const std::string_view piece = wire.substr(0, readSize);
+    model.feed(piece);
+    const lorvex::transfer::LinkInput input = transfer.decode(piece);
+    check(input.data.size() <= piece.size());
+    received += input.data;
+    caller.takeFromHost(input.answer);
+    caller.takeFromHost(transfer.encode(input.data));
+  }
+  transfer.endBinary();
+  check(received == model.data());
+  check(caller.dataFromHost() == received);
+  // The stream goes on: a key after a command the transfer left unfinished is read as telnet says.
+  const std::size_t before = model.data().size();
+  model.feed("k");
+  caller.send("k");
+  check(link.read().bytes == model.data().substr(before));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -113,6 +148,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TelnetLink link(FileDescriptor(ends[0]), setup.choice, setup.origin);
   Caller caller{FileDescriptor(ends[1])};
   if (setup.negotiate) link.negotiate(std::chrono::milliseconds(0));
+  if (setup.transfer) {
+    checkTransfer(link, caller, wire, setup.readSize);
+    return 0;
+  }
 
   TelnetWireModel model;
   HostSide host;
