@@ -183,8 +183,8 @@ void TelnetLink::handle(const telnet_event_t& event) {
 }
 
 void TelnetLink::receive(std::string_view wire) {
-  scan_.feed(wire);
-  telnet_recv(telnet_.get(), wire.data(), wire.size());
+  const std::string forLibtelnet = scan_.feed(wire);
+  telnet_recv(telnet_.get(), forLibtelnet.data(), forLibtelnet.size());
 }
 
 void TelnetLink::negotiated(const telnet_event_t& event) {

@@ -91,6 +91,7 @@ class TelnetLink : public Endpoint {
   void receiveData(const char* data, std::size_t size);
   void receiveTerminalType(const char* name);
   void receiveWindowSize(const char* data, std::size_t size);
+  void note(std::string text);
   bool writeOut();
   void note(std::string_view topic, std::string_view text) const;
   // Reads once, waiting at most until deadline; false when the caller is gone or time is up.

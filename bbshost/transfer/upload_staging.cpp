@@ -20,8 +20,10 @@ namespace {
 
 constexpr const char* kStagingPattern = ".lorvex-upload-XXXXXX";
 
+// A NUL would cut the name short where the file system reads it: the file
+// moved would not be the one named.
 bool plainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
 bool isRegularFile(int directory, const std::string& name, struct stat& status) {

@@ -39,7 +39,8 @@ void VirtualHost::Edges::pause(std::uint32_t milliseconds) {
 std::optional<bbshost::PexProgram> VirtualHost::Edges::findPex(const std::string& name, std::string& error) {
   for (const auto& [registered, main] : host_.pexes_) {
     if (upperCase(registered) != upperCase(name)) continue;
-    return [main](const LorvexHostApi* api, int argc, const char* const* argv) { return runPex(api, argc, argv, main); };
+    // An init-capture: clang before 16 cannot capture a structured binding.
+    return [main = main](const LorvexHostApi* api, int argc, const char* const* argv) { return runPex(api, argc, argv, main); };
   }
   error = "No PEX named " + name + " in the virtual host";
   return std::nullopt;

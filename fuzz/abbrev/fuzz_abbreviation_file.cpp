@@ -1,12 +1,14 @@
 // Random abbreviation files: the table stays within its capacities, the file
 // the door would write for it reads back as the same table, and a pair added
-// to the file reads back after the pairs it held.
+// to the file reads back after the pairs it held, with every byte of the file
+// kept, an end mark where reading stops, and the file's encoding and line end.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "door/abbrev/abbreviation_file.h"
+#include "fuzz/abbrev/added_pair_check.h"
 
 namespace {
 
@@ -41,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lorvex::AbbrevTable added = table;
     added.Pairs.push_back(pair);
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (!sameTable(readTable(lorvex::withAddedPair(text, pair)), added)) __builtin_trap();
+    const std::string withPair = lorvex::withAddedPair(text, pair);
+    if (!sameTable(readTable(withPair), added)) __builtin_trap();
+    if (!lorvex::fuzzing::addedAsPromised(text, withPair, pair)) __builtin_trap();
   }
   return 0;
 }

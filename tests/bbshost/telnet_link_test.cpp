@@ -138,6 +138,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnterForms,
                                            EnterCase{"DoubledIac", {"x\xff\xffy"}, "x\xffy"}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// The host never asks for compression: bytes after a caller's COMPRESS2
+// start are what the caller typed, not a stream to inflate ("hello" deflated).
+TEST_F(TelnetLinkTest, ACompressionStartTheHostNeverAskedForIsNotTaken) {
+  const std::string deflated = "\x78\x9c\xcb\x48\xcd\xc9\xc9\x07\x00\x06\x2c\x02\x15"s;
+  callerSends("\xff\xfa\x56\xff\xf0"s + deflated);
+  EXPECT_EQ(link_->read().bytes, deflated);
+}
+
+// A NEW-ENVIRON subnegotiation (never asked for) that a command ends instead
+// of SE: the key after the command still arrives.
+TEST_F(TelnetLinkTest, AnEnvironmentSubnegotiationEndedByACommandLosesNoKeys) {
+  callerSends("\xff\xfa\x27\x00\xff\xf1" "a"s);  // IAC SB NEW-ENVIRON VAR, IAC NOP, a
+  EXPECT_EQ(link_->read().bytes, "a");
+}
+
+// A caller may send window sizes all along: the link holds none of its notes
+// back, it hands each to the host log as it comes (which folds repeats).
+TEST_F(TelnetLinkTest, NotesGoOutAsTheyComeWhateverTheCallerSends) {
+  std::string sizes;
+  for (int i = 0; i < 200; ++i) sizes += "\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0"s;  // NAWS 80x25
+  callerSends(sizes);
+  link_->read();
+  EXPECT_EQ(notes_, std::vector<std::string>(200, "caller's window: 80x25"));
+}
+
 TEST_F(TelnetLinkTest, IacGoesOutDoubled) {
   ASSERT_TRUE(link_->send("a\xff" "b"));
   EXPECT_EQ(callerReceives(), "a\xff\xff" "b");

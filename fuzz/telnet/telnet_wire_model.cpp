@@ -1,0 +1,86 @@
+#include "fuzz/telnet/telnet_wire_model.h"
+
+namespace lorvex::fuzzing {
+namespace {
+
+constexpr unsigned char kIac = 255, kSb = 250, kSe = 240, kWill = 251, kDont = 254;
+constexpr unsigned char kNaws = 31;
+
+}  // namespace
+
+void TelnetWireModel::feed(std::string_view wire) {
+  for (const char c : wire) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (state_) {
+      case State::data:
+        if (byte == kIac) {
+          state_ = State::iac;
+        } else {
+          data_.push_back(c);
+        }
+        break;
+      case State::iac: command(byte); break;
+      case State::option: state_ = State::data; break;
+      case State::subnegotiationOption:
+        option_ = byte;
+        subnegotiation_.clear();
+        state_ = State::subnegotiation;
+        break;
+      case State::subnegotiation:
+        if (byte == kIac) {
+          state_ = State::subnegotiationIac;
+        } else {
+          subnegotiation_.push_back(c);
+        }
+        break;
+      case State::subnegotiationIac:
+        if (byte == kIac) {
+          subnegotiation_.push_back(c);
+          state_ = State::subnegotiation;
+          break;
+        }
+        endSubnegotiation();
+        if (byte == kSe) {
+          state_ = State::data;
+        } else {
+          command(byte);
+        }
+        break;
+    }
+  }
+}
+
+void TelnetWireModel::command(unsigned char byte) {
+  if (byte == kIac) {
+    data_.push_back(static_cast<char>(kIac));
+    state_ = State::data;
+  } else if (byte == kSb) {
+    state_ = State::subnegotiationOption;
+  } else if (byte >= kWill && byte <= kDont) {
+    state_ = State::option;
+  } else {
+    state_ = State::data;
+  }
+}
+
+void TelnetWireModel::endSubnegotiation() {
+  if (option_ != kNaws || subnegotiation_.size() != 4) return;
+  const auto at = [this](std::size_t i) { return static_cast<unsigned char>(subnegotiation_[i]); };
+  windowSize_ = WindowSize{at(0) * 256 + at(1), at(2) * 256 + at(3)};
+}
+
+std::string typedKeys(std::string_view data) {
+  std::string keys;
+  bool afterCarriageReturn = false;
+  for (const char c : data) {
+    if (afterCarriageReturn && (c == '\0' || c == '\n')) {
+      afterCarriageReturn = false;
+      continue;
+    }
+    afterCarriageReturn = c == '\r';
+    keys.push_back(c == '\n' ? '\r' : c);
+  }
+  return keys;
+}
+
+}  // namespace lorvex::fuzzing

@@ -1,0 +1,49 @@
+// Telnet as the standard reads it, written apart from libtelnet and the link:
+// the fuzzers' account of what a stream of bytes says.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lorvex::fuzzing {
+
+struct WindowSize {
+  int columns;
+  int rows;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// Reads a telnet stream cut anywhere. Data is every byte outside a command,
+// IAC IAC being one 255; a command (IAC and a byte, IAC WILL/WONT/DO/DONT
+// and an option, IAC SB ... IAC SE) carries none. Inside a subnegotiation,
+// IAC and anything but SE or IAC ends it, and that byte is read as the
+// command after an IAC.
+class TelnetWireModel {
+ public:
+  void feed(std::string_view wire);
+
+  // The data so far.
+  const std::string& data() const { return data_; }
+  // The last NAWS subnegotiation that held four bytes.
+  std::optional<WindowSize> windowSize() const { return windowSize_; }
+
+ private:
+  enum class State { data, iac, option, subnegotiationOption, subnegotiation, subnegotiationIac };
+
+  void command(unsigned char byte);
+  void endSubnegotiation();
+
+  State state_ = State::data;
+  unsigned char option_ = 0;
+  std::string subnegotiation_;
+  std::string data_;
+  std::optional<WindowSize> windowSize_;
+};
+
+// The data as a caller's typing reaches the door: CR NUL, CR LF and a lone
+// LF are one Enter (CR).
+std::string typedKeys(std::string_view data);
+
+}  // namespace lorvex::fuzzing
