@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,17 +11,10 @@
 #include <cstring>
 #include <memory>
 
-extern char** environ;
+#include "bbshost/local/program_spawn.h"
 
 namespace lorvex::bbshost::console {
 namespace {
-
-// Signals the program starts with at their defaults, whatever the host does with them.
-constexpr int kDefaultSignals[] = {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGCHLD,
-                                   SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGUSR1, SIGUSR2};
-
-using Actions = std::unique_ptr<posix_spawn_file_actions_t, int (*)(posix_spawn_file_actions_t*)>;
-using Attributes = std::unique_ptr<posix_spawnattr_t, int (*)(posix_spawnattr_t*)>;
 
 bool named(std::string_view variable, const Environment& environment) {
   for (const auto& [name, value] : environment) {
@@ -33,40 +25,11 @@ bool named(std::string_view variable, const Environment& environment) {
 
 std::vector<std::string> childEnvironment(const Environment& environment) {
   std::vector<std::string> variables;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    if (!named(*entry, environment)) variables.emplace_back(*entry);
+  for (const std::string& variable : hostEnvironment()) {
+    if (!named(variable, environment)) variables.push_back(variable);
   }
   for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
   return variables;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-  std::vector<char*> result;
-  for (std::string& text : texts) result.push_back(text.data());
-  result.push_back(nullptr);
-  return result;
-}
-
-int describe(posix_spawn_file_actions_t& actions, int output) {
-  int result = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  if (result == 0) result = posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-  if (result == 0) result = posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
-  if (result == 0) result = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  return result;
-}
-
-int describe(posix_spawnattr_t& attributes) {
-  sigset_t none;
-  sigemptyset(&none);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (const int signal : kDefaultSignals) sigaddset(&defaults, signal);
-  int result = posix_spawnattr_setsigmask(&attributes, &none);
-  if (result == 0) result = posix_spawnattr_setsigdefault(&attributes, &defaults);
-  if (result == 0) {
-    result = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
-  }
-  return result;
 }
 
 // A program named with its arguments in one word is the commonest mistake.
@@ -97,26 +60,14 @@ std::optional<PageCommand> PageCommand::start(const std::vector<std::string>& ar
   const FileDescriptor input(pipe[1]);
   // Only the program's end is non-blocking: a program that writes a lot waits for the host to read.
   ::fcntl(input.get(), F_SETFL, 0);
-  posix_spawn_file_actions_t actionStore;
-  posix_spawn_file_actions_init(&actionStore);
-  const Actions actions(&actionStore, &posix_spawn_file_actions_destroy);
-  posix_spawnattr_t attributeStore;
-  posix_spawnattr_init(&attributeStore);
-  const Attributes attributes(&attributeStore, &posix_spawnattr_destroy);
-  int result = describe(*actions, input.get());
-  if (result == 0) result = describe(*attributes);
-  std::vector<std::string> arguments = argv;
-  std::vector<std::string> variables = childEnvironment(environment);
-  pid_t pid = -1;
-  if (result == 0) {
-    result = posix_spawnp(&pid, arguments.front().c_str(), actions.get(), attributes.get(), pointers(arguments).data(),
-                          pointers(variables).data());
-  }
-  if (result != 0) {
-    error = "cannot run " + argv.front() + ": " + std::strerror(result) + hintFor(argv.front());
+  std::string problem;
+  const std::optional<pid_t> pid =
+      spawnProgram(SpawnRequest{argv, childEnvironment(environment), -1, input.get(), input.get(), std::nullopt}, problem);
+  if (!pid) {
+    error = problem + hintFor(argv.front());
     return std::nullopt;
   }
-  return PageCommand(pid, std::move(output));
+  return PageCommand(*pid, std::move(output));
 }
 
 PageCommand::PageCommand(PageCommand&& other) noexcept
