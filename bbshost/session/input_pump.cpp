@@ -1,17 +1,41 @@
 #include "bbshost/session/input_pump.h"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <span>
 
 #include "ansi/pc_keys.h"
 
 namespace lorvex::bbshost {
 
-// One descriptor the pump waits on, and what it stands for.
-struct InputPump::Watch {
+// The descriptors the pump waits on, in the form poll takes, and what each
+// stands for. There are never more than six, so they live on the stack: the
+// pump builds them for every wait.
+class InputPump::Watches {
+ public:
   enum class What { localInput, localOutput, remoteInput, remoteHangUp, remoteOutput, signals };
-  What what;
-  pollfd descriptor;
+
+  void add(What what, int fd, short events) {
+    if (fd < 0) return;
+    what_[count_] = what;
+    descriptors_[count_] = {fd, events, 0};
+    ++count_;
+  }
+  std::span<pollfd> descriptors() { return {descriptors_.data(), count_}; }
+  std::size_t size() const { return count_; }
+  What what(std::size_t i) const { return what_[i]; }
+  short events(std::size_t i) const { return descriptors_[i].revents; }
+  // A poll that failed or timed out left nothing to serve.
+  void clearEvents() {
+    for (pollfd& descriptor : descriptors()) descriptor.revents = 0;
+  }
+
+ private:
+  static constexpr std::size_t kMost = 6;
+  std::array<What, kMost> what_{};
+  std::array<pollfd, kMost> descriptors_{};
+  std::size_t count_ = 0;
 };
 
 InputPump::InputPump(TerminalSide& local, TerminalSide* remote, SignalSource* signals, SessionClock& clock,
@@ -45,26 +69,24 @@ Ending InputPump::ending() const {
   return Ending::none;
 }
 
-std::vector<InputPump::Watch> InputPump::watches(bool withRemote) const {
-  std::vector<Watch> watched;
-  const auto add = [&](Watch::What what, int fd, short events) {
-    if (fd >= 0) watched.push_back({what, {fd, events, 0}});
-  };
+InputPump::Watches InputPump::watches(bool withRemote) const {
+  Watches watched;
+  using What = Watches::What;
   if (!local_.gone()) {
-    add(Watch::What::localInput, local_.inputDescriptor(), POLLIN);
-    add(Watch::What::localOutput, local_.heldOutputDescriptor(), POLLOUT);
+    watched.add(What::localInput, local_.inputDescriptor(), POLLIN);
+    watched.add(What::localOutput, local_.heldOutputDescriptor(), POLLOUT);
   }
   if (withRemote && remote_ != nullptr && !remote_->gone()) {
     // Held back, the connection is still watched for the caller hanging up:
     // POLLRDHUP for a socket's end of input, POLLHUP comes unasked.
     if (callerHeldBack()) {
-      add(Watch::What::remoteHangUp, remote_->inputDescriptor(), POLLRDHUP);
+      watched.add(What::remoteHangUp, remote_->inputDescriptor(), POLLRDHUP);
     } else {
-      add(Watch::What::remoteInput, remote_->inputDescriptor(), POLLIN);
+      watched.add(What::remoteInput, remote_->inputDescriptor(), POLLIN);
     }
-    add(Watch::What::remoteOutput, remote_->heldOutputDescriptor(), POLLOUT);
+    watched.add(What::remoteOutput, remote_->heldOutputDescriptor(), POLLOUT);
   }
-  if (signals_ != nullptr) add(Watch::What::signals, signals_->descriptor(), POLLIN);
+  if (signals_ != nullptr) watched.add(What::signals, signals_->descriptor(), POLLIN);
   return watched;
 }
 
@@ -72,15 +94,13 @@ void InputPump::pump(std::optional<TimePoint> deadline) {
   const std::size_t queued = sysopKeys_.size() + callerKeys_.size();
   for (;;) {
     if (ending() != Ending::none) return;
-    std::vector<Watch> watched = watches(true);
-    std::vector<pollfd> descriptors;
-    for (const Watch& watch : watched) descriptors.push_back(watch.descriptor);
-    const int ready = clock_.wait(descriptors, nextDeadline(deadline));
+    Watches watched = watches(true);
+    const int ready = clock_.wait(watched.descriptors(), nextDeadline(deadline));
     if (ready < 0 && errno != EINTR) {
       end(Ending::sysopLeft);
       return;
     }
-    for (std::size_t i = 0; i < watched.size(); ++i) watched[i].descriptor.revents = ready > 0 ? descriptors[i].revents : 0;
+    if (ready <= 0) watched.clearEvents();
     serve(watched, nullptr);
     const TimePoint now = clock_.now();
     expire(now);
@@ -91,37 +111,36 @@ void InputPump::pump(std::optional<TimePoint> deadline) {
 }
 
 void InputPump::pollSysop(std::vector<int>& keys) {
-  std::vector<Watch> watched = watches(false);
-  std::vector<pollfd> descriptors;
-  for (const Watch& watch : watched) descriptors.push_back(watch.descriptor);
-  const int ready = ::poll(descriptors.data(), descriptors.size(), 0);
-  for (std::size_t i = 0; i < watched.size(); ++i) watched[i].descriptor.revents = ready > 0 ? descriptors[i].revents : 0;
+  Watches watched = watches(false);
+  const auto descriptors = watched.descriptors();
+  if (::poll(descriptors.data(), descriptors.size(), 0) <= 0) watched.clearEvents();
   serve(watched, &keys);
   local_.expireKeys(keys, clock_.now());
 }
 
 // sysopKeys: the caller's connection is busy (a transfer); the sysop's keys
 // go there instead of the queue, and nothing is sent to the caller.
-void InputPump::serve(const std::vector<Watch>& watched, std::vector<int>* sysopKeys) {
+void InputPump::serve(const Watches& watched, std::vector<int>* sysopKeys) {
+  using What = Watches::What;
   const TimePoint now = clock_.now();
-  for (const Watch& watch : watched) {
-    const short events = watch.descriptor.revents;
-    if ((events & (POLLIN | POLLOUT | POLLHUP | POLLERR | POLLRDHUP)) == 0) continue;
-    switch (watch.what) {
-      case Watch::What::localInput: readSide(local_, Side::sysop, now, sysopKeys); break;
-      case Watch::What::localOutput: local_.sendHeld(); break;
-      case Watch::What::remoteInput: readSide(*remote_, Side::caller, now, nullptr); break;
+  for (std::size_t i = 0; i < watched.size(); ++i) {
+    if ((watched.events(i) & (POLLIN | POLLOUT | POLLHUP | POLLERR | POLLRDHUP)) == 0) continue;
+    switch (watched.what(i)) {
+      case What::localInput: readSide(local_, Side::sysop, now, sysopKeys); break;
+      case What::localOutput: local_.sendHeld(); break;
+      case What::remoteInput: readSide(*remote_, Side::caller, now, nullptr); break;
       // What the caller sent before it went is of no use any more: the
       // session ends now, as it would when the end of input was read.
-      case Watch::What::remoteHangUp: end(Ending::callerHungUp); break;
-      case Watch::What::remoteOutput: remote_->sendHeld(); break;
-      case Watch::What::signals: readSignal(sysopKeys == nullptr); break;
+      case What::remoteHangUp: end(Ending::callerHungUp); break;
+      case What::remoteOutput: remote_->sendHeld(); break;
+      case What::signals: readSignal(sysopKeys == nullptr); break;
     }
   }
 }
 
 void InputPump::readSide(TerminalSide& side, Side origin, TimePoint now, std::vector<int>* sysopKeys) {
-  std::vector<int> keys;
+  std::vector<int>& keys = keysRead_;
+  keys.clear();
   const auto typedBefore = side.inputCount();
   const bool open = side.readKeys(keys, now);
   // A terminal that asked for a repaint (it attached, it was resized) is

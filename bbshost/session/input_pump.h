@@ -79,10 +79,10 @@ class InputPump {
   SessionClock& clock() { return clock_; }
 
  private:
-  struct Watch;
+  class Watches;
 
-  std::vector<Watch> watches(bool withRemote) const;
-  void serve(const std::vector<Watch>& watched, std::vector<int>* sysopKeys);
+  Watches watches(bool withRemote) const;
+  void serve(const Watches& watched, std::vector<int>* sysopKeys);
   void readSide(TerminalSide& terminal, Side origin, TimePoint now, std::vector<int>* sysopKeys);
   void queueCallerKeys(const std::vector<int>& keys);
   // Enough of the caller's keys wait: its connection is watched for a hang-up only.
@@ -102,6 +102,8 @@ class InputPump {
   IdleTimer idle_;
   std::deque<int> sysopKeys_;
   std::deque<int> callerKeys_;
+  // Reused for every read, so that a key costs no allocation.
+  std::vector<int> keysRead_;
   Ending ending_ = Ending::none;
 };
 
