@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -67,6 +68,32 @@ ColumnSet changedColumns(const CellGrid& shown, const CellGrid& target, int row)
 bool sameRow(const CellGrid& shown, const CellGrid& target, int row) {
   return std::memcmp(rowOf(shown, row), rowOf(target, row), kColumns * sizeof(Cell)) == 0;
 }
+
+// One row of a terminal state with the cursor and attribute: all that
+// painting the row changes, kept to be put back.
+class RowCheckpoint {
+ public:
+  RowCheckpoint(const State& state, int row)
+      : row_(row), cursor_(state.cursor), wrapPendingRow_(state.wrapPendingRow), attribute_(state.attribute) {
+    std::copy_n(rowOf(state.cells, row), kColumns, cells_.begin());
+  }
+
+  void restore(State& state) const {
+    for (int column = 1; column <= kColumns; ++column) {
+      state.cells.at(column, row_) = cells_[static_cast<std::size_t>(column - 1)];
+    }
+    state.cursor = cursor_;
+    state.wrapPendingRow = wrapPendingRow_;
+    state.attribute = attribute_;
+  }
+
+ private:
+  int row_;
+  std::array<Cell, kColumns> cells_{};
+  std::optional<Position> cursor_;
+  std::optional<int> wrapPendingRow_;
+  std::optional<std::uint8_t> attribute_;
+};
 
 // Paints cells into a terminal state and the bytes that do it.
 class Painter {
@@ -136,17 +163,20 @@ class Painter {
   }
 
   // A blank tail: erased to the end of the line when that is shorter than
-  // painting its changed cells one by one.
+  // painting its changed cells one by one. Both ways are tried on the
+  // terminal state itself; they change nothing but this row, the cursor and
+  // the attribute, so only those are put back between the tries.
   void paintTail(int row, int start, const ColumnSet& changed) {
-    State painted = state_;
+    const RowCheckpoint before(state_, row);
     std::string cellBytes;
-    Painter(painted, target_, {charset_, c1_}, eightyColumns_, cellBytes).paintCells(row, start, kColumns, changed);
-    State erased = state_;
+    Painter(state_, target_, {charset_, c1_}, eightyColumns_, cellBytes).paintCells(row, start, kColumns, changed);
+    const RowCheckpoint painted(state_, row);
+    before.restore(state_);
     std::string eraseBytes;
-    Painter(erased, target_, {charset_, c1_}, eightyColumns_, eraseBytes).eraseToEnd(row, start, changed);
+    Painter(state_, target_, {charset_, c1_}, eightyColumns_, eraseBytes).eraseToEnd(row, start, changed);
     const bool erase = eraseBytes.size() < cellBytes.size();
     out_ += erase ? eraseBytes : cellBytes;
-    state_ = erase ? std::move(erased) : std::move(painted);
+    if (!erase) painted.restore(state_);
   }
 
   void eraseToEnd(int row, int start, const ColumnSet& changed) {
@@ -276,12 +306,14 @@ std::string ScreenEncoder::update(const CellGrid& target, const ansi::RowSet& ro
   if (changedCells(state_, target, differing) <= kClearThreshold) {
     return paint(state_, target, {charset_, c1_}, eightyColumns_, false, differing);
   }
-  State differences = state_;
-  std::string bytes = paint(differences, target, {charset_, c1_}, eightyColumns_, false, differing);
-  State cleared = state_;
-  std::string clearedBytes = paint(cleared, target, {charset_, c1_}, eightyColumns_, true, {});
+  // The two tries are whole screens (4 KB each): on the heap, so that the
+  // frame of every update stays small.
+  auto differences = std::make_unique<State>(state_);
+  std::string bytes = paint(*differences, target, {charset_, c1_}, eightyColumns_, false, differing);
+  auto cleared = std::make_unique<State>(state_);
+  std::string clearedBytes = paint(*cleared, target, {charset_, c1_}, eightyColumns_, true, {});
   const bool clear = clearedBytes.size() < bytes.size();
-  state_ = std::move(clear ? cleared : differences);
+  state_ = std::move(clear ? *cleared : *differences);
   return clear ? clearedBytes : bytes;
 }
 
