@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "bbshost/session/session.h"
-#include "host/pex_startup.h"
+#include "tests/bbshost/session_harness.h"
 #include "tests/bbshost/flood_endpoint.h"
 #include "tests/bbshost/recording_endpoint.h"
 #include "tests/bbshost/virtual_clock.h"
@@ -27,25 +27,17 @@ constexpr std::size_t kMostHeld = InputPump::kCallerKeysHeld + FloodEndpoint::kC
 class SessionFlood : public ::testing::Test {
  protected:
   SessionFlood() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bbshost-flood-XXXXXX").string();
-    directory_ = ::mkdtemp(pattern.data());
-    setup_.homeDir = directory_.string() + "/";
-    setup_.logDir = setup_.homeDir;
   }
-  ~SessionFlood() override { std::filesystem::remove_all(directory_); }
 
   void run(const std::function<void(Host&)>& body) {
     SessionPorts ports{sysop_, &caller_, nullptr, {}, {}};
     ports.clock = &clock_;
     session_.emplace(setup_, ports);
-    runPex(&session_->api(), 0, nullptr, [&](Host& host, const std::vector<std::string>&) {
-      body(host);
-      return 0;
-    });
+    testing::runInSession(*session_, body);
   }
 
-  std::filesystem::path directory_;
-  SessionSetup setup_;
+  testing::ScratchHome home_;
+  SessionSetup setup_ = testing::setupIn(home_.path());
   testing::RecordingEndpoint sysop_;
   FloodEndpoint caller_{kRun};
   testing::VirtualClock clock_;

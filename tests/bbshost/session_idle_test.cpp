@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "bbshost/session/session.h"
-#include "host/pex_startup.h"
+#include "tests/bbshost/session_harness.h"
 #include "tests/bbshost/recording_endpoint.h"
 #include "tests/bbshost/virtual_clock.h"
 
@@ -21,34 +21,26 @@ constexpr std::string_view kWarning = "Are you still there? Press a key within a
 class SessionIdle : public ::testing::Test {
  protected:
   SessionIdle() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bbshost-idle-XXXXXX").string();
-    directory_ = ::mkdtemp(pattern.data());
-    setup_.homeDir = directory_.string() + "/";
-    setup_.logDir = setup_.homeDir;
     setup_.idleLimit = 10min;
   }
-  ~SessionIdle() override { std::filesystem::remove_all(directory_); }
 
   void run(const std::function<void(Host&)>& body) {
     SessionPorts ports{sysop_, &caller_, nullptr, {}, {}};
     ports.clock = &clock_;
     session_.emplace(setup_, ports);
-    runPex(&session_->api(), 0, nullptr, [&](Host& host, const std::vector<std::string>&) {
-      body(host);
-      return 0;
-    });
+    testing::runInSession(*session_, body);
   }
   std::string callerRow(int row) const { return session_->remote()->screen().rowText(row); }
   std::string sysopRow(int row) const { return session_->local().screen().rowText(row); }
   std::string hostLog() const {
-    std::ifstream file(directory_ / kHostLogName);
+    std::ifstream file(home_.path() / kHostLogName);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
   }
 
-  std::filesystem::path directory_;
-  SessionSetup setup_;
+  testing::ScratchHome home_;
+  SessionSetup setup_ = testing::setupIn(home_.path());
   testing::RecordingEndpoint sysop_;
   testing::RecordingEndpoint caller_;
   testing::VirtualClock clock_;

@@ -7,7 +7,7 @@
 
 #include "ansi/pc_keys.h"
 #include "bbshost/session/session.h"
-#include "host/pex_startup.h"
+#include "tests/bbshost/session_harness.h"
 #include "tests/bbshost/recording_endpoint.h"
 
 namespace lorvex::bbshost {
@@ -16,27 +16,19 @@ namespace {
 class SessionOperations : public ::testing::Test {
  protected:
   SessionOperations() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bbshost-ops-XXXXXX").string();
-    directory_ = ::mkdtemp(pattern.data());
-    setup_.homeDir = directory_.string() + "/";
-    setup_.logDir = setup_.homeDir;
     setup_.pexDir = BBSHOST_TEST_PEX_DIR;
     session_.emplace(setup_, SessionPorts{sysop_, &caller_, nullptr, [this] { ++shells_; }, {}});
   }
-  ~SessionOperations() override { std::filesystem::remove_all(directory_); }
 
   std::string sysopRow(int row) const { return session_->local().screen().rowText(row); }
   std::string callerRow(int row) const { return session_->remote()->screen().rowText(row); }
   // Runs body as a PEX in the session.
   void run(const std::function<void(Host&)>& body) {
-    runPex(&session_->api(), 0, nullptr, [&](Host& host, const std::vector<std::string>&) {
-      body(host);
-      return 0;
-    });
+    testing::runInSession(*session_, body);
   }
 
-  std::filesystem::path directory_;
-  SessionSetup setup_;
+  testing::ScratchHome home_;
+  SessionSetup setup_ = testing::setupIn(home_.path());
   testing::RecordingEndpoint sysop_;
   testing::RecordingEndpoint caller_;
   std::optional<Session> session_;
@@ -83,7 +75,7 @@ TEST_F(SessionOperations, AltJWithoutAHookRunsTheShell) {
 }
 
 TEST_F(SessionOperations, TextFilesAreShownAScreenfulAtATime) {
-  std::ofstream file(directory_ / "NEWS.TXT");
+  std::ofstream file(home_.path() / "NEWS.TXT");
   for (int line = 1; line <= 30; ++line) file << "News line " << line << "\r\n";
   file.close();
   caller_.type("n");
@@ -123,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SessionOperations, RunsAPexByNameWithItsArguments) {
   caller_.type("q\x1b");
   run([&](Host& host) { host.HostMenuFunction(60, "ECHO hello"); });
-  std::ifstream log(directory_ / "ECHO.LOG");
+  std::ifstream log(home_.path() / "ECHO.LOG");
   std::string first;
   std::getline(log, first);
   EXPECT_EQ(first, "start");
@@ -132,8 +124,8 @@ TEST_F(SessionOperations, RunsAPexByNameWithItsArguments) {
 
 TEST_F(SessionOperations, AScreenFileThatCannotBeReadIsTwo) {
   run([&](Host& host) {
-    EXPECT_EQ(host.HostShowScreenFile((directory_ / "NONE.ANS").string(), ""), 2);
-    EXPECT_EQ(host.HostShowScreenFile(directory_.string(), ""), 2);
+    EXPECT_EQ(host.HostShowScreenFile((home_.path() / "NONE.ANS").string(), ""), 2);
+    EXPECT_EQ(host.HostShowScreenFile(home_.path().string(), ""), 2);
   });
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bbshost/session/session.h"
-#include "host/pex_startup.h"
+#include "tests/bbshost/session_harness.h"
 #include "tests/bbshost/recording_endpoint.h"
 #include "tests/bbshost/virtual_clock.h"
 #include "tests/bbshost/vterm_screen.h"
@@ -18,31 +18,23 @@ namespace {
 class SessionOutput : public ::testing::Test {
  protected:
   SessionOutput() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bbshost-output-XXXXXX").string();
-    directory_ = ::mkdtemp(pattern.data());
-    setup_.homeDir = directory_.string() + "/";
-    setup_.logDir = setup_.homeDir;
     setup_.localCharset = ansi::Charset::utf8;
     setup_.remoteCharset = ansi::Charset::cp437;
     SessionPorts ports{sysop_, &caller_, nullptr, {}, {}};
     ports.clock = &clock_;
     session_.emplace(setup_, ports);
   }
-  ~SessionOutput() override { std::filesystem::remove_all(directory_); }
 
   void run(const std::function<void(Host&)>& body) {
-    runPex(&session_->api(), 0, nullptr, [&](Host& host, const std::vector<std::string>&) {
-      body(host);
-      return 0;
-    });
+    testing::runInSession(*session_, body);
   }
   void forgetWrites() {
     sysop_.writes.clear();
     caller_.writes.clear();
   }
 
-  std::filesystem::path directory_;
-  SessionSetup setup_;
+  testing::ScratchHome home_;
+  SessionSetup setup_ = testing::setupIn(home_.path());
   testing::RecordingEndpoint sysop_;
   testing::RecordingEndpoint caller_;
   testing::VirtualClock clock_;

@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "bbshost/console/console_protocol.h"
-#include "host/pex_startup.h"
 #include "tests/bbshost/recording_endpoint.h"
+#include "tests/bbshost/session_harness.h"
 #include "tests/bbshost/virtual_clock.h"
 
 namespace lorvex::bbshost {
@@ -40,28 +40,20 @@ std::string trimmed(const std::string& row) {
 class SysopPageTest : public ::testing::Test {
  protected:
   SysopPageTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bbshost-page-XXXXXX").string();
-    directory_ = ::mkdtemp(pattern.data());
-    setup_.homeDir = directory_.string() + "/";
-    setup_.logDir = setup_.homeDir;
     settings_.limit = 2min;
-    settings_.chatLog = directory_ / "LORVEX.LOG";
+    settings_.chatLog = home_.path() / "LORVEX.LOG";
     // What the caller's bottom row shows whenever the caller is sent something.
     caller_.onSend = [this](std::string_view) { noteRow(); };
   }
-  ~SysopPageTest() override { std::filesystem::remove_all(directory_); }
 
   void run(const std::function<void(Host&)>& body) {
-    console_.emplace(console::consoleSocketPath(directory_, ::getpid()));
+    console_.emplace(console::consoleSocketPath(home_.path(), ::getpid()));
     page_.emplace(*console_, settings_);
     SessionPorts ports{*console_, &caller_, nullptr, {}, {}};
     ports.clock = &clock_;
     ports.timer = &*page_;
     session_.emplace(setup_, ports);
-    runPex(&session_->api(), 0, nullptr, [&](Host& host, const std::vector<std::string>&) {
-      body(host);
-      return 0;
-    });
+    testing::runInSession(*session_, body);
   }
   // A sysop's terminal attaching, and typing keys at once.
   void attachSysop(std::string_view keys) {
@@ -82,10 +74,10 @@ class SysopPageTest : public ::testing::Test {
   }
   std::string callerRow() const { return session_->remote()->screen().rowText(25); }
   std::string sysopRow() const { return session_->local().screen().rowText(25); }
-  std::string hostLog() const { return fileText(directory_ / kHostLogName); }
+  std::string hostLog() const { return fileText(home_.path() / kHostLogName); }
 
-  std::filesystem::path directory_;
-  SessionSetup setup_;
+  testing::ScratchHome home_;
+  SessionSetup setup_ = testing::setupIn(home_.path());
   console::PageSettings settings_;
   testing::RecordingEndpoint caller_;
   testing::VirtualClock clock_;
