@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Lorvex with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 # Usage: scripts/test.sh            (set LORVEX_FUZZ_SECONDS=N to fuzz each target N seconds too,
-#                                   or LORVEX_FUZZ_BUDGET=N to fuzz them all N seconds in total)
+#                                   or LORVEX_FUZZ_BUDGET=N to fuzz them all N seconds in total;
+#                                   LORVEX_FUZZ_SEED=N makes the inputs tried the same on every run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,7 +35,8 @@ if [ "$seconds" -gt 0 ] || [ "$budget" -gt 0 ]; then
     dirs=("$corpus")
     [ -d "$seeds" ] && dirs+=("$seeds")
     echo "fuzzing $name for ${seconds}s"
-    "$fuzzer" -max_total_time="$seconds" -print_final_stats=0 "${dirs[@]}" 2>&1 | tail -n 2
+    "$fuzzer" -max_total_time="$seconds" -seed="${LORVEX_FUZZ_SEED:-0}" -print_final_stats=0 "${dirs[@]}" 2>&1 |
+      tail -n 2
   done
 fi
 

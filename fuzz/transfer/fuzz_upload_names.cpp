@@ -4,14 +4,16 @@
 // directory holds already. Each name is moved in, and each is looked up as a
 // PEX name too. No crash; a name moved in lands as a plain name (no '/', no
 // NUL, not "." or "..") of a regular file in the upload directory, holding the
-// bytes staged under that name, and is the name itself or it with ".0" to
-// ".999"; only regular files move; no file already there changes; nothing
-// appears or changes outside the upload directory; a PEX found is a regular
-// file directly in the PEX directory.
+// bytes rz left under that name (or under one it reports so), and is that
+// name as shown (control characters and bytes that are not UTF-8 as "?") or
+// that with ".0" to ".999"; only regular files move; no file already there
+// changes; nothing appears or changes outside the upload directory; a PEX
+// found is a regular file directly in the PEX directory.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +27,7 @@
 #include <string_view>
 
 #include "bbshost/session/pex_loader.h"
+#include "bbshost/transfer/shown_name.h"
 #include "bbshost/transfer/upload_staging.h"
 #include "fuzz/support/scratch_directory.h"
 
@@ -151,14 +154,25 @@ class Uploads {
       return;
     }
     check(plain(*landed));
-    check(*landed == name || numberedName(*landed, name));
+    const auto staged = stagedAs(name);
+    check(staged != staged_.end());
+    const std::string shown = lorvex::transfer::shownName(staged->first);
+    check(*landed == shown || numberedName(*landed, shown));
     check(landed_.insert(*landed).second && kept_.count(*landed) == 0);
     struct stat status {};
     check(::lstat((uploads() / *landed).c_str(), &status) == 0 && S_ISREG(status.st_mode));
-    const auto staged = staged_.find(name);
-    check(staged != staged_.end());
     check(contents(uploads() / *landed) == staged->second);
     staged_.erase(staged);
+  }
+
+  // The file rz left that a name it reported stands for: the one of that
+  // very name, else the first (in byte order) whose name rz would report so.
+  std::map<std::string, std::string>::const_iterator stagedAs(const std::string& name) const {
+    const auto exact = staged_.find(name);
+    if (exact != staged_.end()) return exact;
+    return std::find_if(staged_.begin(), staged_.end(), [&name](const auto& entry) {
+      return plain(entry.first) && lorvex::transfer::nameAsLogged(entry.first) == name;
+    });
   }
 
   void lookUpPex(const std::string& name) const {
