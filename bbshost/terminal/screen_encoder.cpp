@@ -79,9 +79,7 @@ class RowCheckpoint {
   }
 
   void restore(State& state) const {
-    for (int column = 1; column <= kColumns; ++column) {
-      state.cells.at(column, row_) = cells_[static_cast<std::size_t>(column - 1)];
-    }
+    std::copy(cells_.begin(), cells_.end(), &state.cells.at(1, row_));
     state.cursor = cursor_;
     state.wrapPendingRow = wrapPendingRow_;
     state.attribute = attribute_;
@@ -119,7 +117,7 @@ class Painter {
   void paintRow(int row) {
     const ColumnSet changed = changedColumns(state_.cells, target_, row);
     if (changed.none()) return;
-    const int tail = blankTailStart(row);
+    const int tail = blankTailStart(row, lastColumnOf(changed));
     paintCells(row, 1, tail - 1, changed);
     if (tail <= kColumns) paintTail(row, tail, changed);
   }
@@ -152,11 +150,19 @@ class Painter {
   }
 
  private:
+  static int lastColumnOf(const ColumnSet& columns) {
+    int column = kColumns;
+    while (column > 1 && !columns.test(static_cast<std::size_t>(column - 1))) --column;
+    return column;
+  }
+
   // The first column from which the rest of the row is blank in one
-  // background; kColumns + 1 when there is none.
-  int blankTailStart(int row) const {
+  // background, when a changed cell lies there; kColumns + 1 when there is
+  // none. A glyph typed before a blank tail, the usual keystroke, changes
+  // nothing in it, so the tail is not looked for then.
+  int blankTailStart(int row, int lastChanged) const {
     const Cell& last = cellOf(target_, kColumns, row);
-    if (!isBlankGlyph(last.glyph)) return kColumns + 1;
+    if (!isBlankGlyph(last.glyph) || !looksAlike(cellOf(target_, lastChanged, row), last)) return kColumns + 1;
     int start = kColumns;
     while (start > 1 && looksAlike(cellOf(target_, start - 1, row), last)) --start;
     return start;
