@@ -50,6 +50,7 @@ struct Tally {
   int missed = 0;
   long keys = 0;
   std::chrono::nanoseconds cpu{};
+  std::vector<double> cpuPerKeyByRound;  // microseconds
 };
 
 bool isLetter(char key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
@@ -125,8 +126,12 @@ void turn(Fleet& fleet, const Load& load, bool counted) {
   }
   for (auto& typist : typists) typist.join();
   if (!counted) return;
-  fleet.tally.cpu += fleetCpu(fleet) - cpuBefore;
-  fleet.tally.keys += static_cast<long>(fleet.sessions.size()) * load.keysPerTurn;
+  const auto cpu = fleetCpu(fleet) - cpuBefore;
+  const long keys = static_cast<long>(fleet.sessions.size()) * load.keysPerTurn;
+  fleet.tally.cpu += cpu;
+  fleet.tally.keys += keys;
+  fleet.tally.cpuPerKeyByRound.push_back(std::chrono::duration<double, std::micro>(cpu).count() /
+                                         static_cast<double>(keys));
   for (const Tally& one : tallies) {
     fleet.tally.caller.insert(fleet.tally.caller.end(), one.caller.begin(), one.caller.end());
     fleet.tally.sysop.insert(fleet.tally.sysop.end(), one.sysop.begin(), one.sysop.end());
@@ -146,6 +151,19 @@ void row(const char* what, double minimal, double host) {
               ratio <= kGoal ? "goal met" : "goal missed");
 }
 
+// A round's two turns run one right after the other, so their ratio is
+// little touched by what the machine does over the run; the spread of those
+// ratios tells whether the verdict above stands out of the noise.
+void reportRoundRatios(const Tally& minimal, const Tally& host) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < std::min(minimal.cpuPerKeyByRound.size(), host.cpuPerKeyByRound.size()); ++i) {
+    if (minimal.cpuPerKeyByRound[i] > 0) ratios.push_back(host.cpuPerKeyByRound[i] / minimal.cpuPerKeyByRound[i]);
+  }
+  if (ratios.empty()) return;
+  std::printf("  %-24s %21s %8.2fx   (middle half of the rounds: %.2fx to %.2fx)\n", "CPU per key, by round", "",
+              percentile(ratios, 0.5), percentile(ratios, 0.25), percentile(ratios, 0.75));
+}
+
 void report(const Load& load, const Tally& minimal, const Tally& host) {
   std::printf("%d session%s typing at once: %d rounds of %d keys a session each, a key every %lld ms\n",
               load.sessions, load.sessions == 1 ? "" : "s", load.rounds, load.keysPerTurn,
@@ -159,6 +177,7 @@ void report(const Load& load, const Tally& minimal, const Tally& host) {
     return tally.keys == 0 ? 0.0 : std::chrono::duration<double, std::micro>(tally.cpu).count() / static_cast<double>(tally.keys);
   };
   row("CPU per key (us)", perKey(minimal), perKey(host));
+  reportRoundRatios(minimal, host);
   std::printf("  %-24s %10zu %10zu\n", "letters timed", minimal.caller.size(), host.caller.size());
   std::printf("  %-24s %10d %10d   (a side that showed nothing within 1 s)\n", "keys missed", minimal.missed,
               host.missed);
