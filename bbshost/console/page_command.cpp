@@ -110,7 +110,7 @@ void PageCommand::readOutput() {
     if (count < 0 && errno == EINTR) continue;
     if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     if (count <= 0) {
-      output_.reset();
+      output_.close();
       return;
     }
     const std::size_t room = kPageOutputKept - std::min(kept_, kPageOutputKept);

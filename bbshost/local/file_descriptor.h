@@ -1,37 +1,11 @@
-// An owned file descriptor, closed when it goes.
+// An owned file descriptor, closed when it goes: the one the files library
+// keeps, under the name the host's layers use.
 #pragma once
 
-#include <unistd.h>
-
-#include <utility>
+#include "files/descriptor.h"
 
 namespace lorvex::bbshost {
 
-class FileDescriptor {
- public:
-  FileDescriptor() = default;
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-      reset();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() { reset(); }
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
+using FileDescriptor = files::Descriptor;
 
 }  // namespace lorvex::bbshost

@@ -200,8 +200,8 @@ TransferReport runTransfer(const TransferRequest& request, CallerLink& link, Pro
   std::string error;
   std::optional<ChildProcess> child =
       ChildProcess::start(command, prepared.workDirectory, data->theirs.get(), messages->theirs.get(), error);
-  data->theirs.reset();
-  messages->theirs.reset();
+  data->theirs.close();
+  messages->theirs.close();
   if (!child) {
     link.endBinary();
     report.notes.push_back(error);

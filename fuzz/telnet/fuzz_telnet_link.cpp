@@ -76,7 +76,7 @@ class Caller {
     }
   }
   const std::string& dataFromHost() const { return fromHost_.data(); }
-  void hangUp() { socket_.reset(); }
+  void hangUp() { socket_.close(); }
 
  private:
   FileDescriptor socket_;

@@ -31,7 +31,7 @@ class BbsRelay {
   // The door's end: inherited by a door started after this, not by others.
   int doorSocket() const { return door_.get(); }
   // Closes this process's copy of the door's end, once the door has it.
-  void handedOver() { door_.reset(); }
+  void handedOver() { door_.close(); }
 
  private:
   void run();

@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TelnetLinkTest, AHangUpIsAClosedRead) {
-  caller_.reset();
+  caller_.close();
   EXPECT_TRUE(link_->read().closed);
   EXPECT_FALSE(link_->send("anyone there?"));
 }

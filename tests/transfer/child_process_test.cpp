@@ -30,8 +30,8 @@ std::string outputOf(const std::vector<std::string>& command, const std::filesys
   std::string error;
   std::optional<ChildProcess> child = ChildProcess::start(command, directory, theirs.get(), errorWrite.get(), error);
   EXPECT_TRUE(child.has_value()) << error;
-  theirs.reset();
-  errorWrite.reset();
+  theirs.close();
+  errorWrite.close();
   std::string output;
   std::array<char, 4096> buffer;
   ssize_t count = 0;
@@ -88,7 +88,7 @@ TEST(ChildProcess, AMissingProgramIsAnError) {
 
 TEST(SigpipeBlock, AWriteToAClosedConnectionFailsInsteadOfEndingTheHost) {
   auto [ours, theirs] = testing::socketPair();
-  theirs.reset();
+  theirs.close();
   {
     const SigpipeBlock blocked;
     EXPECT_EQ(::write(ours.get(), "x", 1), -1);

@@ -115,7 +115,10 @@ void TestCaller::relay(FileDescriptor program) {
         hostWire_ += wire;
         toProgram += options_.telnet ? reader_.read(wire) : std::string(wire);
       }
-      if (hungUp()) return socket_.reset();
+      if (hungUp()) {
+        socket_.close();
+        return;
+      }
       if (options_.cancelAfter && hostWire_.size() >= *options_.cancelAfter && !cancelled) {
         queue(toHost, kCancel);
         cancelled = true;
@@ -134,7 +137,10 @@ void TestCaller::relay(FileDescriptor program) {
         }
       }
     }
-    if (hungUp()) return socket_.reset();
+    if (hungUp()) {
+      socket_.close();
+      return;
+    }
     if (!drain(socket_.get(), toHost)) return;
     if (!programDone && !drain(program.get(), toProgram)) programDone = true;
   }
