@@ -6,10 +6,12 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lorvex::files::testing {
 
@@ -31,6 +33,12 @@ class ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // Makes the directory name (and its parents) inside the folder.
+  std::filesystem::path directory(const std::string& name) const {
+    const std::filesystem::path made = path_ / name;
+    std::filesystem::create_directories(made);
+    return made;
+  }
 
   std::filesystem::path write(const std::string& name, std::string_view bytes, mode_t mode = 0644) const {
     const std::filesystem::path file = path_ / name;

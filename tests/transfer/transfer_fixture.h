@@ -12,25 +12,14 @@
 #include "bbshost/local/file_descriptor.h"
 #include "bbshost/transfer/caller_link.h"
 #include "bbshost/transfer/progress_sink.h"
+#include "tests/files/scratch_folder.h"
 
 namespace lorvex::testing {
 
 using bbshost::FileDescriptor;
 
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  // Makes the directory name (and its parents) inside the scratch directory.
-  std::filesystem::path directory(const std::string& name) const;
-
- private:
-  std::filesystem::path path_;
-};
+// A directory of its own for one test: the files tests' scratch folder.
+using ScratchDir = files::testing::ScratchFolder;
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 std::string readFile(const std::filesystem::path& path);
