@@ -12,21 +12,12 @@
 namespace lorvex::bbshost::console {
 namespace {
 
-// A process id that is certainly not running: a child that has been reaped.
-pid_t finishedPid() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
-
 // Without a socket named, attach looks for hosts still running in the log directory.
 TEST(FindConsoleSockets, OnlyTheSocketsOfRunningHosts) {
   const testing::ScratchDir logs;
   const ConsoleServer running(consoleSocketPath(logs.path(), ::getpid()));
   const ConsoleServer otherName(logs.path() / "chat.sock");
-  testing::leaveStaleSocket(consoleSocketPath(logs.path(), finishedPid()));
+  testing::leaveStaleSocket(consoleSocketPath(logs.path(), testing::finishedPid()));
   std::ofstream(consoleSocketPath(logs.path(), 1)) << "not a socket";
   std::ofstream(logs.path() / "LORVEX.LOG") << "log";
 

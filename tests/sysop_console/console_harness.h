@@ -20,21 +20,15 @@
 #include "bbshost/local/file_descriptor.h"
 #include "bbshost/terminal/screen_encoder.h"
 #include "tests/bbshost/vterm_screen.h"
+#include "tests/files/scratch_folder.h"
 
 namespace lorvex::bbshost::console::testing {
 
-// A log directory of its own, removed with everything in it.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+// A log directory of its own: the files tests' scratch folder.
+using ScratchDir = files::testing::ScratchFolder;
 
- private:
-  std::filesystem::path path_;
-};
+// A process id that is certainly not running: a child that has been reaped.
+pid_t finishedPid();
 
 // The host's local side over the console, as the session runs it: the
 // screen the door painted, an encoder, and the server as its endpoint.

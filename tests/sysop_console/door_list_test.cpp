@@ -23,16 +23,8 @@
 namespace lorvex::bbshost::console {
 namespace {
 
+using testing::finishedPid;
 using testing::ScratchDir;
-
-// A process id that is certainly not running: a child that has been reaped.
-pid_t finishedPid() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
 
 // Console servers answering on a thread of their own, as their doors would
 // while the test asks them.
