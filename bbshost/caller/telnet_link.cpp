@@ -34,6 +34,13 @@ constexpr std::string_view kEarlyTopic = "caller typed through the negotiation";
 
 ansi::Charset initialCharset(CharsetChoice choice) { return choice == CharsetChoice::cp437 ? ansi::Charset::cp437 : ansi::Charset::utf8; }
 
+bool holdsIac(std::string_view bytes) {
+  for (const char byte : bytes) {
+    if (byte == static_cast<char>(TELNET_IAC)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // The link as runTransfer uses it: the socket read and written by the relay,
@@ -123,10 +130,16 @@ EndpointInput TelnetLink::read() {
   return input;
 }
 
+// Output without an IAC is what libtelnet would hand back unchanged (the
+// host never turns compression on), so the usual echo goes straight out.
 bool TelnetLink::send(std::string_view bytes) {
   if (closed_) return false;
-  telnet_send(telnet_.get(), bytes.data(), bytes.size());
-  if (!writeOut()) closed_ = true;
+  if (holdsIac(bytes)) {
+    telnet_send(telnet_.get(), bytes.data(), bytes.size());
+    if (!writeOut()) closed_ = true;
+  } else if (!queue_.write(socket_.get(), bytes)) {
+    closed_ = true;
+  }
   return !closed_;
 }
 
@@ -182,7 +195,14 @@ void TelnetLink::handle(const telnet_event_t& event) {
   }
 }
 
+// Plain data outside any command (nearly every read: a key, a paste) is
+// what libtelnet would hand on unchanged, the scan and libtelnet reading
+// the stream alike; it goes straight on.
 void TelnetLink::receive(std::string_view wire) {
+  if (scan_.betweenCommands() && !holdsIac(wire)) {
+    if (!wire.empty()) receiveData(wire.data(), wire.size());
+    return;
+  }
   const std::string forLibtelnet = scan_.feed(wire);
   telnet_recv(telnet_.get(), forLibtelnet.data(), forLibtelnet.size());
 }

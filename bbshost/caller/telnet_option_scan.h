@@ -29,6 +29,8 @@ class TelnetOptionScan {
   // same, but for a subnegotiation of any option other than TTYPE and NAWS,
   // whose option byte becomes 0 (BINARY, which has none, so nothing reads it).
   std::string feed(std::string_view wire);
+  // Outside any command and subnegotiation: plain bytes read as data.
+  bool betweenCommands() const { return state_ == State::data; }
 
  private:
   enum class State { data, iac, option, subnegotiationOption, subnegotiation, subnegotiationIac };

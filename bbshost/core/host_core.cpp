@@ -85,16 +85,18 @@ int HostCore::run(const PexProgram& program, const std::vector<std::string>& arg
   return result;
 }
 
+ansi::CellGrid* HostCore::outputScreen(Side side) {
+  if (!(side == Side::sysop ? localOn_ : remoteOn_)) return nullptr;
+  ansi::CellGrid* grid = edges_.sides.sideScreen(side);
+  if (grid != nullptr) grid->setAttribute(attribute_);
+  return grid;
+}
+
 void HostCore::output(const std::function<void(ansi::CellGrid&)>& paint) {
   if (stopped_) return;
-  const auto paintSide = [&](Side side) {
-    ansi::CellGrid* grid = edges_.sides.sideScreen(side);
-    if (grid == nullptr) return;
-    grid->setAttribute(attribute_);
-    paint(*grid);
-  };
-  if (localOn_) paintSide(Side::sysop);
-  if (remoteOn_) paintSide(Side::caller);
+  for (const Side side : {Side::sysop, Side::caller}) {
+    if (ansi::CellGrid* grid = outputScreen(side)) paint(*grid);
+  }
 }
 
 void HostCore::clearScreens() {
@@ -108,8 +110,11 @@ void HostCore::clearScreens() {
 void HostCore::putChar(std::uint8_t ch) {
   if (stopped_) return;
   if (edges_.trace != nullptr) edges_.trace->tracedChar(ch);
+  // A glyph, the usual call by far, goes on without a painter to call.
   if (ch != 7) {
-    output([ch](ansi::CellGrid& grid) { grid.put(ch); });
+    for (const Side side : {Side::sysop, Side::caller}) {
+      if (ansi::CellGrid* grid = outputScreen(side)) grid->put(ch);
+    }
     return;
   }
   if (localOn_) edges_.sides.ringBell(Side::sysop);

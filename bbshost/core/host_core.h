@@ -57,6 +57,9 @@ class HostCore {
   struct Operations;
 
   void bindTable();
+  // The screen of a side whose output is on, in the host's attribute; null
+  // when its output is off or it has no screen (no caller).
+  ansi::CellGrid* outputScreen(Side side);
   // Output reaches the sides whose output is on, in the host's attribute.
   void output(const std::function<void(ansi::CellGrid&)>& paint);
   // "\f": the sides whose output is on are cleared, and their terminals are

@@ -101,12 +101,14 @@ void InputPump::pump(std::optional<TimePoint> deadline) {
       return;
     }
     if (ready <= 0) watched.clearEvents();
-    serve(watched, nullptr);
+    // One reading of the clock stands for the whole turn: what was read, what
+    // expired and whether the deadline passed.
     const TimePoint now = clock_.now();
+    serve(watched, now, nullptr);
     expire(now);
     checkIdle(now);
     if (sysopKeys_.size() + callerKeys_.size() > queued || ending() != Ending::none) return;
-    if (deadline && clock_.now() >= *deadline) return;
+    if (deadline && now >= *deadline) return;
   }
 }
 
@@ -114,15 +116,15 @@ void InputPump::pollSysop(std::vector<int>& keys) {
   Watches watched = watches(false);
   const auto descriptors = watched.descriptors();
   if (::poll(descriptors.data(), descriptors.size(), 0) <= 0) watched.clearEvents();
-  serve(watched, &keys);
-  local_.expireKeys(keys, clock_.now());
+  const TimePoint now = clock_.now();
+  serve(watched, now, &keys);
+  local_.expireKeys(keys, now);
 }
 
 // sysopKeys: the caller's connection is busy (a transfer); the sysop's keys
 // go there instead of the queue, and nothing is sent to the caller.
-void InputPump::serve(const Watches& watched, std::vector<int>* sysopKeys) {
+void InputPump::serve(const Watches& watched, TimePoint now, std::vector<int>* sysopKeys) {
   using What = Watches::What;
-  const TimePoint now = clock_.now();
   for (std::size_t i = 0; i < watched.size(); ++i) {
     if ((watched.events(i) & (POLLIN | POLLOUT | POLLHUP | POLLERR | POLLRDHUP)) == 0) continue;
     switch (watched.what(i)) {
@@ -200,6 +202,7 @@ void InputPump::callerActive() {
 }
 
 void InputPump::expire(TimePoint now) {
+  if (!local_.holdingKeys() && (remote_ == nullptr || !remote_->holdingKeys())) return;
   std::vector<int> keys;
   local_.expireKeys(keys, now);
   sysopKeys_.insert(sysopKeys_.end(), keys.begin(), keys.end());

@@ -82,7 +82,7 @@ class InputPump {
   class Watches;
 
   Watches watches(bool withRemote) const;
-  void serve(const Watches& watched, std::vector<int>* sysopKeys);
+  void serve(const Watches& watched, TimePoint now, std::vector<int>* sysopKeys);
   void readSide(TerminalSide& terminal, Side origin, TimePoint now, std::vector<int>* sysopKeys);
   void queueCallerKeys(const std::vector<int>& keys);
   // Enough of the caller's keys wait: its connection is watched for a hang-up only.

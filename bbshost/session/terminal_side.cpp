@@ -94,7 +94,7 @@ void TerminalSide::sendHeld() {
 }
 
 std::optional<TerminalSide::Clock::time_point> TerminalSide::keyDeadline() const {
-  if (gone_ || !decoder_.holding()) return std::nullopt;
+  if (!holdingKeys()) return std::nullopt;
   return lastInput_ + kEscapeWait;
 }
 

@@ -61,6 +61,8 @@ class TerminalSide {
   // Sends held output; a terminal that caught up after output was dropped
   // is painted afresh at once.
   void sendHeld();
+  // An unfinished key sequence is held (a lone ESC, the start of a UTF-8 glyph).
+  bool holdingKeys() const { return !gone_ && decoder_.holding(); }
   // When a held unfinished key sequence is to be given up, if one is held.
   std::optional<Clock::time_point> keyDeadline() const;
   // Gives up a held sequence whose time is over.

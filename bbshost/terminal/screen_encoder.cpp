@@ -129,6 +129,8 @@ class Painter {
   // at all.
   void reach(Position to, bool glyphFollows) {
     const auto wrapped = std::exchange(state_.wrapPendingRow, std::nullopt);
+    // Where a typed glyph goes, as a rule: right after the last one.
+    if (state_.cursor == to) return;
     const bool atNextRow = wrapped && *wrapped + 1 == to.row;
     if (atNextRow && glyphFollows && to.column == 1) {
       state_.cursor = to;
@@ -250,6 +252,17 @@ ansi::RowSet rowsDiffering(const State& state, const CellGrid& target, const ans
   return differing;
 }
 
+// A row holds at most kColumns changed cells: rows so few that all their
+// cells together stay within the threshold need no count.
+bool tooFewRowsToClear(const ansi::RowSet& rows) {
+  constexpr int kRowsWithin = kClearThreshold / kColumns;
+  int count = 0;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (rows.test(row) && ++count > kRowsWithin) return false;
+  }
+  return true;
+}
+
 int changedCells(const State& state, const CellGrid& target, const ansi::RowSet& rows) {
   std::size_t count = 0;
   for (int row = 1; row <= kRows; ++row) {
@@ -309,7 +322,7 @@ std::string ScreenEncoder::update(const CellGrid& target, const ansi::RowSet& ro
   if (differing.none()) return paint(state_, target, {charset_, c1_}, eightyColumns_, false, {});  // the cursor at most
   // A few changed cells are painted where they are; only past the threshold
   // are both ways tried, each on its own copy of what the terminal shows.
-  if (changedCells(state_, target, differing) <= kClearThreshold) {
+  if (tooFewRowsToClear(differing) || changedCells(state_, target, differing) <= kClearThreshold) {
     return paint(state_, target, {charset_, c1_}, eightyColumns_, false, differing);
   }
   // The two tries are whole screens (4 KB each): on the heap, so that the

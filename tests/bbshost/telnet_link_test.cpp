@@ -135,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnterForms,
                                            EnterCase{"CrLfSplit", {"a\r", "\nb"}, "a\rb"},
                                            EnterCase{"CrNulSplit", {"a\r", "\0b"s}, "a\rb"},
                                            EnterCase{"TwoEnters", {"\r\n\r\n"}, "\r\r"},
-                                           EnterCase{"DoubledIac", {"x\xff\xffy"}, "x\xffy"}),
+                                           EnterCase{"DoubledIac", {"x\xff\xffy"}, "x\xffy"},
+                                           // A read holding no IAC is still part of a command begun before.
+                                           EnterCase{"CommandSplit", {"a\xff", "\xfb\x01", "b"}, "ab"},
+                                           EnterCase{"WindowSizeSplit", {"a\xff\xfa\x1f\x00", "\x50\x00\x19", "\xff\xf0" "b"}, "ab"}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The host never asks for compression: bytes after a caller's COMPRESS2
