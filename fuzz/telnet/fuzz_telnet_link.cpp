@@ -4,8 +4,9 @@
 // CR NUL and CR LF as one Enter), a read never hands on more bytes than came
 // in, the window size is the caller's last NAWS, output held for the caller
 // stays under its cap, what the host sends arrives as the same data, the
-// notes for the host log go out as they come (never more than one for each
-// three bytes of telnet a caller sent), and the link never reports a hang-up that
+// notes for the host log go out as they come (never more than the bytes of
+// telnet a caller sent: libtelnet warns twice for the three bytes IAC SB
+// option inside a subnegotiation), and the link never reports a hang-up that
 // did not happen (and does report the one at the end). During a transfer
 // (the caller having agreed to BINARY both ways first) the caller's bytes
 // reach the transfer as telnet's data exactly, Enter forms untouched, and
@@ -167,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(host.handedOn == lorvex::fuzzing::typedKeys(model.data()));
   check(caller.dataFromHost() == host.echoed);
   checkWindowSize(link, model);
-  check(notes <= sent / 3 + 2);
+  check(notes <= sent + 2);
 
   caller.hangUp();
   check(link.read().closed);
