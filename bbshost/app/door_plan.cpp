@@ -30,7 +30,7 @@ bool mentions(std::string_view text, std::string_view word) {
   const auto sameLetter = [](char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
   };
-  return !std::ranges::search(text, word, sameLetter).empty();
+  return !word.empty() && std::search(text.begin(), text.end(), word.begin(), word.end(), sameLetter) != text.end();
 }
 
 std::string trimmed(std::string_view text) {
