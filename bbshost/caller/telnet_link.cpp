@@ -34,12 +34,7 @@ constexpr std::string_view kEarlyTopic = "caller typed through the negotiation";
 
 ansi::Charset initialCharset(CharsetChoice choice) { return choice == CharsetChoice::cp437 ? ansi::Charset::cp437 : ansi::Charset::utf8; }
 
-bool holdsIac(std::string_view bytes) {
-  for (const char byte : bytes) {
-    if (byte == static_cast<char>(TELNET_IAC)) return true;
-  }
-  return false;
-}
+bool holdsIac(std::string_view bytes) { return bytes.find(static_cast<char>(TELNET_IAC)) != std::string_view::npos; }
 
 }  // namespace
 
@@ -200,7 +195,7 @@ void TelnetLink::handle(const telnet_event_t& event) {
 // the stream alike; it goes straight on.
 void TelnetLink::receive(std::string_view wire) {
   if (scan_.betweenCommands() && !holdsIac(wire)) {
-    if (!wire.empty()) receiveData(wire.data(), wire.size());
+    receiveData(wire.data(), wire.size());
     return;
   }
   const std::string forLibtelnet = scan_.feed(wire);

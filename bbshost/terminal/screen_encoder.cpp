@@ -129,7 +129,7 @@ class Painter {
   // at all.
   void reach(Position to, bool glyphFollows) {
     const auto wrapped = std::exchange(state_.wrapPendingRow, std::nullopt);
-    // Where a typed glyph goes, as a rule: right after the last one.
+    // Already there: the usual keystroke, a glyph right after the last one.
     if (state_.cursor == to) return;
     const bool atNextRow = wrapped && *wrapped + 1 == to.row;
     if (atNextRow && glyphFollows && to.column == 1) {
