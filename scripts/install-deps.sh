@@ -11,6 +11,10 @@ packages=(
   groff-base file lintian
 )
 
+# Node.js runs xterm.js for the tests; a machine may have it from elsewhere.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -7,6 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+# xterm.js for the tests that judge by it, as tests/xterm/package-lock.json names it.
+xterm=tests/xterm
+installed="$xterm/node_modules/.package-lock.json"
+if [ ! -f "$installed" ] || [ "$xterm/package-lock.json" -nt "$installed" ]; then
+  npm ci --prefix "$xterm" --no-audit --no-fund --loglevel=error
+fi
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc)"
 

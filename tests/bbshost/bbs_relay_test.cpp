@@ -6,14 +6,17 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ansi/cp437.h"
 #include "bbshost/app/exit_status.h"
+#include "bbshost/terminal/cell_look.h"
 #include "tests/bbshost/bbs_relay.h"
 #include "tests/bbshost/host_fixture.h"
 #include "tests/bbshost/telnet_test_client.h"
+#include "tests/bbshost/xterm_screen.h"
 #include "tests/transfer/test_caller.h"
 
 namespace lorvex::bbshost::testing {
@@ -26,6 +29,30 @@ constexpr std::string_view kSynchronet = "Synchronet BBS for Linux  Version 3.22
 // ZMODEM's hex headers: the sender's ZRQINIT and the receiver's ZRINIT.
 constexpr std::string_view kSenderStarts = "**\x18" "B00";
 constexpr std::string_view kReceiverStarts = "**\x18" "B01";
+
+// The rows above the sysop's status line.
+constexpr int kChatRows = 23;
+
+// The cells of the chat in which a web client shows other glyphs or colours
+// than the sysop's terminal (a blank's foreground aside), as text for a
+// failure message.
+std::string chatDifferences(const XtermScreen& web, const VtermScreen& sysop) {
+  if (!web.error().empty()) return web.error();
+  std::ostringstream text;
+  int differing = 0;
+  for (int row = 1; row <= kChatRows; ++row) {
+    for (int column = 1; column <= ansi::kColumns; ++column) {
+      const ansi::Cell wanted = sysop.cell(column, row);
+      const ansi::Cell seen = web.cell(column, row);
+      if (looksAlike(wanted, seen) || ++differing > 8) continue;
+      text << "(" << column << "," << row << ") sysop " << int{wanted.glyph} << "/" << std::hex
+           << int{wanted.attribute} << std::dec << ", web client " << int{seen.glyph} << "/" << std::hex
+           << int{seen.attribute} << std::dec << "\n";
+    }
+  }
+  if (differing > 8) text << "... " << differing << " cells differ\n";
+  return text.str();
+}
 
 class RelayedDoor : public HostFixture {
  protected:
@@ -182,8 +209,9 @@ TEST_F(RelayedDoor, AnUploadPassesABbsThatAltersOnlyTheDoorsOutput) {
 
 // The real door behind a relay that turns every LF into CR LF and
 // re-encodes its output as UTF-8: after Enters and a line that wraps, the
-// caller's terminal shows the chat as the sysop's does; and when the caller's
-// terminal has lost its screen, the caller's Ctrl-R puts it right.
+// caller's terminal shows the chat as the sysop's does, and a web client's
+// (xterm.js) does so in the same colours too; and when the caller's terminal
+// has lost its screen, the caller's Ctrl-R puts it right.
 TEST_F(RelayedDoor, TheChatSurvivesARelayThatRewritesTheBytes) {
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(LORVEX_SOURCE_DIR) / "demo")) {
     if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home_ / entry.path().filename());
@@ -195,7 +223,7 @@ TEST_F(RelayedDoor, TheChatSurvivesARelayThatRewritesTheBytes) {
   sysop.sysopTypes("hi jane\r");
   caller.type("a line long enough to wrap past the right edge of the window it is typed in\r");
   const auto sameChat = [&] {
-    for (int row = 1; row <= 23; ++row) {
+    for (int row = 1; row <= kChatRows; ++row) {
       if (caller.screen().rowText(row) != sysop.localScreen().rowText(row)) return false;
     }
     return true;
@@ -209,10 +237,15 @@ TEST_F(RelayedDoor, TheChatSurvivesARelayThatRewritesTheBytes) {
   };
   ASSERT_TRUE(settled());
   EXPECT_NE(caller.screen().findRow("second line"), 0);
+  EXPECT_EQ(chatDifferences(XtermScreen(caller.wire()), sysop.localScreen()), "");
+  const std::string beforeLoss = caller.wire();
   caller.loseScreen();
   ASSERT_FALSE(sameChat());
   caller.type("\x12");
   EXPECT_TRUE(caller.waitFor([&](const VtermScreen&) { return sameChat(); }));
+  const std::string lost = beforeLoss + std::string(TelnetTestClient::kLineNoise);
+  EXPECT_NE(chatDifferences(XtermScreen(lost), sysop.localScreen()), "");
+  EXPECT_EQ(chatDifferences(XtermScreen(lost + caller.wire().substr(beforeLoss.size())), sysop.localScreen()), "");
   sysop.sysopTypes("\x1b");
   EXPECT_EQ(host_->wait(), kExitDone);
 }

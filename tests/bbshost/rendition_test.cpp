@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "bbshost/terminal/cursor_move.h"
 #include "tests/bbshost/vterm_screen.h"
+#include "tests/bbshost/xterm_screen.h"
 
 namespace lorvex::bbshost {
 namespace {
@@ -75,6 +79,37 @@ TEST(Rendition, EveryAttributeArrivesFromEveryOther) {
         screen.feed(out + "X");
         ASSERT_EQ(screen.cell(1, 1).attribute, to) << "from " << from << " bytes " << out.substr(1);
       }
+    }
+  }
+}
+
+// The same pairs through xterm.js itself, the terminal of those web clients:
+// each pair in two cells of its own, on one tall screen.
+TEST(Rendition, EveryAttributeArrivesFromEveryOtherOnXtermJs) {
+  constexpr int kPairsARow = ansi::kColumns / 2;
+  const auto firstCell = [](std::size_t pair) {
+    return Position{static_cast<int>(pair % kPairsARow) * 2 + 1, static_cast<int>(pair / kPairsARow) + 1};
+  };
+  std::vector<std::pair<int, int>> pairs;
+  for (int from = 0; from < 256; from += 7) {
+    for (int to = 0; to < 256; ++to) pairs.emplace_back(from, to);
+  }
+  const int rows = static_cast<int>((pairs.size() + kPairsARow - 1) / kPairsARow);
+  for (const ansi::Charset charset : {ansi::Charset::cp437, ansi::Charset::utf8}) {
+    std::string out;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      appendMove(out, std::nullopt, firstCell(i));
+      const auto shown = appendRendition(out, std::nullopt, static_cast<std::uint8_t>(pairs[i].first), false, charset);
+      out += "x";
+      appendRendition(out, shown, static_cast<std::uint8_t>(pairs[i].second), false, charset);
+      out += "X";
+    }
+    const testing::XtermScreen screen(out, rows);
+    ASSERT_EQ(screen.error(), "");
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      const Position cell = firstCell(i);
+      ASSERT_EQ(screen.cell(cell.column + 1, cell.row).attribute, pairs[i].second)
+          << "from " << pairs[i].first << " on " << (charset == ansi::Charset::cp437 ? "cp437" : "utf8");
     }
   }
 }

@@ -29,7 +29,8 @@ class TelnetTestClient {
   void hangUp();
   // The terminal loses its screen (line noise, a local clear): the host does
   // not know, and only a repaint it sends in full can put it right.
-  void loseScreen() { screen_.feed("\x1b[0m\x1b[2J\x1b[5;5Hline noise \x1b[41m###"); }
+  void loseScreen() { screen_.feed(kLineNoise); }
+  static constexpr std::string_view kLineNoise = "\x1b[0m\x1b[2J\x1b[5;5Hline noise \x1b[41m###";
 
   const VtermScreen& screen() const { return screen_; }
   // Every option command the host sent (IAC WILL ECHO, ...), in order.
