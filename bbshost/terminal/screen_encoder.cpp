@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
@@ -41,8 +42,41 @@ const Cell& cellOf(const CellGrid& grid, int column, int row) {
 
 const Cell* rowOf(const CellGrid& grid, int row) { return &cellOf(grid, 1, row); }
 
-// Column c at bit c - 1.
-using ColumnSet = std::bitset<kColumns>;
+// A set of a row's columns, walked by the columns in it: a row written for a
+// keystroke has one or two changed among its 80.
+class ColumnSet {
+ public:
+  void set(int column) { words_[wordOf(column)] |= std::uint64_t{1} << bitOf(column); }
+  bool none() const { return (words_[0] | words_[1]) == 0; }
+  int count() const { return std::popcount(words_[0]) + std::popcount(words_[1]); }
+  // The first column in the set from `from` on; kColumns + 1 when there is none.
+  int next(int from) const {
+    for (int column = from; column <= kColumns; column += kWordBits - bitOf(column)) {
+      const std::uint64_t ahead = words_[wordOf(column)] >> bitOf(column);
+      if (ahead != 0) return column + std::countr_zero(ahead);
+    }
+    return kColumns + 1;
+  }
+  // The last column in the set; 0 when it is empty.
+  int last() const {
+    if (words_[1] != 0) return kWordBits + static_cast<int>(std::bit_width(words_[1]));
+    return static_cast<int>(std::bit_width(words_[0]));
+  }
+
+ private:
+  static constexpr int kWordBits = 64;
+  static std::size_t wordOf(int column) { return static_cast<std::size_t>((column - 1) / kWordBits); }
+  static int bitOf(int column) { return (column - 1) % kWordBits; }
+
+  std::array<std::uint64_t, 2> words_{};
+};
+static_assert(kColumns <= 128, "a row's columns fit two words");
+
+// Calls visit(row) for each row in the set, from the top.
+template <typename Visit>
+void forEachRow(const ansi::RowSet& rows, Visit&& visit) {
+  for (unsigned long bits = rows.to_ulong(); bits != 0; bits &= bits - 1) visit(std::countr_zero(bits) + 1);
+}
 
 // A cell is its two bytes, so cells compare as bytes too.
 static_assert(sizeof(Cell) == 2 && std::has_unique_object_representations_v<Cell>);
@@ -59,7 +93,7 @@ ColumnSet changedColumns(const CellGrid& shown, const CellGrid& target, int row)
   for (std::size_t start = 0; start < static_cast<std::size_t>(kColumns); start += kChunk) {
     if (std::memcmp(before + start, after + start, sizeof(std::uint64_t)) == 0) continue;
     for (std::size_t i = start; i < start + kChunk; ++i) {
-      if (!looksAlike(before[i], after[i])) columns.set(i);
+      if (!looksAlike(before[i], after[i])) columns.set(static_cast<int>(i) + 1);
     }
   }
   return columns;
@@ -117,7 +151,7 @@ class Painter {
   void paintRow(int row) {
     const ColumnSet changed = changedColumns(state_.cells, target_, row);
     if (changed.none()) return;
-    const int tail = blankTailStart(row, lastColumnOf(changed));
+    const int tail = blankTailStart(row, changed.last());
     paintCells(row, 1, tail - 1, changed);
     if (tail <= kColumns) paintTail(row, tail, changed);
   }
@@ -152,12 +186,6 @@ class Painter {
   }
 
  private:
-  static int lastColumnOf(const ColumnSet& columns) {
-    int column = kColumns;
-    while (column > 1 && !columns.test(static_cast<std::size_t>(column - 1))) --column;
-    return column;
-  }
-
   // The first column from which the rest of the row is blank in one
   // background, when a changed cell lies there; kColumns + 1 when there is
   // none. A glyph typed before a blank tail, the usual keystroke, changes
@@ -188,8 +216,7 @@ class Painter {
   }
 
   void eraseToEnd(int row, int start, const ColumnSet& changed) {
-    int first = start;
-    while (first <= kColumns && !changed.test(static_cast<std::size_t>(first - 1))) ++first;
+    const int first = changed.next(start);
     if (first > kColumns) return;
     reach({first, row}, false);
     setAttribute(cellOf(target_, first, row));
@@ -198,8 +225,7 @@ class Painter {
   }
 
   void paintCells(int row, int from, int to, const ColumnSet& changed) {
-    for (int column = from; column <= to; ++column) {
-      if (!changed.test(static_cast<std::size_t>(column - 1))) continue;
+    for (int column = changed.next(from); column <= to; column = changed.next(column + 1)) {
       reach({column, row}, true);
       paintCell(column, row);
     }
@@ -245,10 +271,9 @@ class Painter {
 // The rows among those named whose cells are not exactly the terminal's.
 ansi::RowSet rowsDiffering(const State& state, const CellGrid& target, const ansi::RowSet& rows) {
   ansi::RowSet differing;
-  for (int row = 1; row <= kRows; ++row) {
-    const auto bit = static_cast<std::size_t>(row - 1);
-    if (rows.test(bit) && !sameRow(state.cells, target, row)) differing.set(bit);
-  }
+  forEachRow(rows, [&](int row) {
+    if (!sameRow(state.cells, target, row)) differing.set(static_cast<std::size_t>(row - 1));
+  });
   return differing;
 }
 
@@ -257,18 +282,14 @@ ansi::RowSet rowsDiffering(const State& state, const CellGrid& target, const ans
 bool tooFewRowsToClear(const ansi::RowSet& rows) {
   constexpr int kRowsWithin = kClearThreshold / kColumns;
   int count = 0;
-  for (std::size_t row = 0; row < rows.size(); ++row) {
-    if (rows.test(row) && ++count > kRowsWithin) return false;
-  }
-  return true;
+  forEachRow(rows, [&count](int) { ++count; });
+  return count <= kRowsWithin;
 }
 
 int changedCells(const State& state, const CellGrid& target, const ansi::RowSet& rows) {
-  std::size_t count = 0;
-  for (int row = 1; row <= kRows; ++row) {
-    if (rows.test(static_cast<std::size_t>(row - 1))) count += changedColumns(state.cells, target, row).count();
-  }
-  return static_cast<int>(count);
+  int count = 0;
+  forEachRow(rows, [&](int row) { count += changedColumns(state.cells, target, row).count(); });
+  return count;
 }
 
 // The background most blanks of the target have: the one to clear with.
@@ -293,9 +314,7 @@ std::string paint(State& state, const CellGrid& target, Glyphs glyphs, bool eigh
   std::string out;
   Painter painter(state, target, glyphs, eightyColumns, out);
   if (clearFirst) painter.clearScreen(commonBackground(target));
-  for (int row = 1; row <= kRows; ++row) {
-    if (clearFirst || rows.test(static_cast<std::size_t>(row - 1))) painter.paintRow(row);
-  }
+  forEachRow(clearFirst ? ansi::RowSet().set() : rows, [&painter](int row) { painter.paintRow(row); });
   painter.reach({target.cursorColumn(), target.cursorRow()}, false);
   return out;
 }
