@@ -31,6 +31,7 @@ constexpr std::string_view kWindowTopic = "caller's window changed";
 constexpr std::string_view kTelnetTopic = "telnet warned";
 constexpr std::string_view kTypeTopic = "caller's terminal type";
 constexpr std::string_view kEarlyTopic = "caller typed through the negotiation";
+constexpr std::string_view kEchoTopic = "caller's echo";
 
 ansi::Charset initialCharset(CharsetChoice choice) { return choice == CharsetChoice::cp437 ? ansi::Charset::cp437 : ansi::Charset::utf8; }
 
@@ -121,7 +122,7 @@ EndpointInput TelnetLink::read() {
   input.bytes = std::exchange(in_, {});
   input.closed = closed_;
   input.charset = std::exchange(charsetChanged_, std::nullopt);
-  input.repaint = std::exchange(resized_, false);
+  input.repaint = std::exchange(resized_, false) || (callerEchoes_ && !input.bytes.empty());
   return input;
 }
 
@@ -216,6 +217,20 @@ void TelnetLink::callerCommand(unsigned char command, unsigned char option) {
     note(kTypeTopic, "the caller gives no terminal type (WONT TTYPE)");
   }
   if (option == TELNET_TELOPT_BINARY) binaryCommand(command);
+  if (option == TELNET_TELOPT_ECHO) echoCommand(command);
+}
+
+// A caller that says DONT to the host's echo echoes locally, as a telnet in
+// line mode does: every line it sends has been written over the chat at its
+// cursor, so its screen is painted afresh when the line comes.
+void TelnetLink::echoCommand(unsigned char command) {
+  if (command != TELNET_DO && command != TELNET_DONT) return;
+  const bool echoes = command == TELNET_DONT;
+  if (echoes == callerEchoes_) return;
+  callerEchoes_ = echoes;
+  note(kEchoTopic, echoes ? "the caller echoes what it types itself (DONT ECHO): its screen is painted afresh "
+                            "after each line"
+                          : "the caller leaves the echo to the host again (DO ECHO)");
 }
 
 // The host takes BINARY both ways whenever the caller offers or asks, so

@@ -86,6 +86,7 @@ class TelnetLink : public Endpoint {
   void negotiated(const telnet_event_t& event);
   void callerCommand(unsigned char command, unsigned char option);
   void binaryCommand(unsigned char command);
+  void echoCommand(unsigned char command);
   // Takes in what came off the wire.
   void receive(std::string_view wire);
   void receiveData(const char* data, std::size_t size);
@@ -122,6 +123,9 @@ class TelnetLink : public Endpoint {
   bool typeAnswered_ = false;
   std::optional<ansi::Charset> charsetChanged_;
   bool resized_ = false;
+  // The caller refused the host's echo (line mode): what it types, it shows
+  // itself, over the screen the host painted.
+  bool callerEchoes_ = false;
   std::string terminalType_;
   std::optional<TerminalSize> windowSize_;
   NoteSink noteSink_;

@@ -14,7 +14,8 @@ struct EndpointInput {
   std::string bytes;                // typed bytes, protocol already undone
   bool closed = false;              // the other end is gone
   std::optional<ansi::Charset> charset;   // the terminal turned out to want this character set
-  bool repaint = false;             // the terminal's screen is to be painted afresh (resized)
+  bool repaint = false;             // the terminal's screen is to be painted afresh (resized, or
+                                    // written over by the caller's own echo)
 };
 
 class Endpoint {

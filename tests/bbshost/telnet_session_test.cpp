@@ -214,5 +214,37 @@ TEST_F(TelnetSession, TheDoorShutsDownNormallyWhenTheCallerHangsUp) {
   EXPECT_NE(homeFile("BBSHOST.LOG").find("caller hung up"), std::string::npos);
 }
 
+// A caller whose telnet goes to line mode echoes what it types itself, at
+// its cursor and over the chat: the host paints that caller's screen afresh
+// whenever a line comes, so the chat looks as it should again.
+TEST_F(TelnetSession, ALineModeCallersOwnEchoIsPaintedOver) {
+  for (const auto& entry : std::filesystem::directory_iterator(LORVEX_SOURCE_DIR "/demo")) {
+    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home_ / entry.path().filename());
+  }
+  HostProcess& host = start({"--listen", "127.0.0.1:0", "--logs", home_.string()}, "lorvex");
+  TelnetTestClient client(host.port(), "XTERM", ansi::Charset::utf8);
+  ASSERT_TRUE(client.shows("[Guest Caller]"));
+  client.type("typed a key at a time\r");
+  ASSERT_TRUE(client.shows("typed a key at a time"));
+  ASSERT_TRUE(host.localShows("typed a key at a time"));
+  const auto sameChat = [&] {
+    for (int row = 1; row <= 23; ++row) {
+      if (client.screen().rowText(row) != host.localScreen().rowText(row)) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(sameChat());
+  client.goLineMode();
+  client.typeLine("then a whole line at once");
+  ASSERT_TRUE(host.localShows("then a whole line at once"));
+  EXPECT_TRUE(client.waitFor([&](const VtermScreen&) { return sameChat(); }));
+  client.typeLine("and another");
+  ASSERT_TRUE(host.localShows("and another"));
+  EXPECT_TRUE(client.waitFor([&](const VtermScreen&) { return sameChat(); }));
+  EXPECT_NE(homeFile("BBSHOST.LOG").find("the caller echoes what it types"), std::string::npos);
+  host.sysopTypes("\x1b");
+  EXPECT_EQ(host.wait(), kExitDone);
+}
+
 }  // namespace
 }  // namespace lorvex::bbshost::testing

@@ -41,6 +41,14 @@ void TelnetTestClient::type(std::string_view text) const {
   static_cast<void>(::send(socket_, text.data(), text.size(), MSG_NOSIGNAL));
 }
 
+void TelnetTestClient::goLineMode() const { type(bytes({kIac, kDont, kSga, kIac, kDont, kEcho})); }
+
+void TelnetTestClient::typeLine(std::string_view line) {
+  const std::string typed = std::string(line) + "\r\n";
+  screen_.feed(typed);
+  type(typed);
+}
+
 void TelnetTestClient::readAvailable(int timeoutMs) {
   pollfd descriptor{socket_, POLLIN, 0};
   if (socket_ < 0 || ::poll(&descriptor, 1, timeoutMs) <= 0) return;

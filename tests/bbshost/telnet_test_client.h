@@ -27,6 +27,13 @@ class TelnetTestClient {
   // Bytes as they go on the wire: an IAC in them is the test's to double.
   void type(std::string_view bytes) const;
   void hangUp();
+  // The caller's telnet goes to line mode, as inetutils telnet's "mode line"
+  // does: it refuses the host's echo (and SGA) and from then on echoes what
+  // is typed itself, where its cursor stands, sending a line at a time.
+  void goLineMode() const;
+  // A line typed in line mode: echoed on the caller's own screen, Enter
+  // taking its cursor to the next line, and sent whole.
+  void typeLine(std::string_view line);
   // The terminal loses its screen (line noise, a local clear): the host does
   // not know, and only a repaint it sends in full can put it right.
   void loseScreen() { screen_.feed(kLineNoise); }
