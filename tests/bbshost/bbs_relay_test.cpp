@@ -213,9 +213,7 @@ TEST_F(RelayedDoor, AnUploadPassesABbsThatAltersOnlyTheDoorsOutput) {
 // (xterm.js) does so in the same colours too; and when the caller's terminal
 // has lost its screen, the caller's Ctrl-R puts it right.
 TEST_F(RelayedDoor, TheChatSurvivesARelayThatRewritesTheBytes) {
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(LORVEX_SOURCE_DIR) / "demo")) {
-    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home_ / entry.path().filename());
-  }
+  copyDemoHome();
   TelnetTestClient& caller = open(BbsOutput::cp437ToUtf8, "ENiGMA\xAB v0.5.0", {"--socket-protocol", "raw"}, "lorvex",
                                   {}, "Sysop");
   HostProcess& sysop = attachSysop("Sysop");

@@ -108,9 +108,7 @@ class FloodingCaller : public HostFixture {
 // every key it sends makes the door pause three times, so the caller sends
 // far faster than the door takes keys.
 TEST_F(FloodingCaller, TheSysopsEscapeEndsAMaftFadeChatUnderAFlood) {
-  for (const auto& entry : std::filesystem::directory_iterator(LORVEX_SOURCE_DIR "/demo")) {
-    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home_ / entry.path().filename());
-  }
+  copyDemoHome();
   HostProcess& host = start({"--listen", "127.0.0.1:0", "--logs", home_.string()}, "lorvex");
   TelnetTestClient client(host.port(), "XTERM", ansi::Charset::utf8);
   ASSERT_TRUE(client.shows("[Guest Caller]"));

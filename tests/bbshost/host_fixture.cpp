@@ -27,6 +27,12 @@ HostProcess& HostFixture::start(const std::vector<std::string>& options, const s
   return *host_;
 }
 
+void HostFixture::copyDemoHome() const {
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(LORVEX_SOURCE_DIR) / "demo")) {
+    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home_ / entry.path().filename());
+  }
+}
+
 std::string HostFixture::homeFile(const std::string& name) const {
   std::ifstream file(home_ / name, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

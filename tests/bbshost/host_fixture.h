@@ -20,6 +20,8 @@ class HostFixture : public ::testing::Test {
   // Starts bbshost on the scratch home with the PEX and its arguments.
   HostProcess& start(const std::vector<std::string>& options, const std::string& pex = "echo",
                      const std::vector<std::string>& arguments = {});
+  // The demo home's files in the scratch home, for the real door.
+  void copyDemoHome() const;
   std::string homeFile(const std::string& name) const;
   // The lines of a home file.
   std::vector<std::string> homeLines(const std::string& name) const;

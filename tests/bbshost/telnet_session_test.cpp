@@ -174,9 +174,7 @@ TEST_F(TelnetSession, AHangUpEndsThePexThroughItsShutDown) {
 // ST, a window title. On a cp437 sysop terminal that reads C1 (the Linux
 // console) they go as look-alikes; the caller's BBS client keeps the glyphs.
 TEST_F(TelnetSession, TheCallersGlyphsNeverSetTheTitleOfACp437SysopTerminal) {
-  for (const auto& entry : std::filesystem::directory_iterator(LORVEX_SOURCE_DIR "/demo")) {
-    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home_ / entry.path().filename());
-  }
+  copyDemoHome();
   std::string settings = homeFile("LORVEX.INI");
   settings.replace(settings.find("ColorMode = 0"), 13, "ColorMode = 2");
   std::ofstream(home_ / "LORVEX.INI", std::ios::binary | std::ios::trunc) << settings;
@@ -195,9 +193,7 @@ TEST_F(TelnetSession, TheCallersGlyphsNeverSetTheTitleOfACp437SysopTerminal) {
 
 // The real door: a caller who hangs up mid-chat leaves a whole log behind.
 TEST_F(TelnetSession, TheDoorShutsDownNormallyWhenTheCallerHangsUp) {
-  for (const auto& entry : std::filesystem::directory_iterator(LORVEX_SOURCE_DIR "/demo")) {
-    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home_ / entry.path().filename());
-  }
+  copyDemoHome();
   HostProcess& host = start({"--listen", "127.0.0.1:0", "--logs", home_.string()}, "lorvex");
   TelnetTestClient client(host.port(), "XTERM", ansi::Charset::utf8);
   ASSERT_TRUE(client.shows("[Guest Caller]"));
@@ -218,9 +214,7 @@ TEST_F(TelnetSession, TheDoorShutsDownNormallyWhenTheCallerHangsUp) {
 // its cursor and over the chat: the host paints that caller's screen afresh
 // whenever a line comes, so the chat looks as it should again.
 TEST_F(TelnetSession, ALineModeCallersOwnEchoIsPaintedOver) {
-  for (const auto& entry : std::filesystem::directory_iterator(LORVEX_SOURCE_DIR "/demo")) {
-    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home_ / entry.path().filename());
-  }
+  copyDemoHome();
   HostProcess& host = start({"--listen", "127.0.0.1:0", "--logs", home_.string()}, "lorvex");
   TelnetTestClient client(host.port(), "XTERM", ansi::Charset::utf8);
   ASSERT_TRUE(client.shows("[Guest Caller]"));
