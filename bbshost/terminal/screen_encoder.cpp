@@ -280,10 +280,8 @@ ansi::RowSet rowsDiffering(const State& state, const CellGrid& target, const ans
 // A row holds at most kColumns changed cells: rows so few that all their
 // cells together stay within the threshold need no count.
 bool tooFewRowsToClear(const ansi::RowSet& rows) {
-  constexpr int kRowsWithin = kClearThreshold / kColumns;
-  int count = 0;
-  forEachRow(rows, [&count](int) { ++count; });
-  return count <= kRowsWithin;
+  constexpr std::size_t kRowsWithin = kClearThreshold / kColumns;
+  return rows.count() <= kRowsWithin;
 }
 
 int changedCells(const State& state, const CellGrid& target, const ansi::RowSet& rows) {

@@ -7,14 +7,10 @@
 #include "ansi/cp437.h"
 #include "bbshost/terminal/cell_look.h"
 #include "ansi/glyph_encoding.h"
+#include "tests/bbshost/terminal_cell.h"
 
 namespace lorvex::bbshost::testing {
 namespace {
-
-constexpr std::uint8_t kNoGlyph = 0x01;
-
-// ANSI colour order (red at bit 0) and PC order (blue at bit 0) swap bits 0 and 2.
-int pcColour(int ansi) { return ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2); }
 
 int colourIndex(const VTermColor& colour, int fallback) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return fallback;
@@ -77,7 +73,7 @@ ansi::Cell VtermScreen::cell(int column, int row) const {
   }
   int foreground = colourIndex(cell.fg, 7);
   const int background = colourIndex(cell.bg, 0);
-  if (foreground < 0 || background < 0 || background > 7) return {result.glyph, 0xFF};
+  if (foreground < 0 || background < 0 || background > 7) return {result.glyph, kUnknownColour};
   foreground = pcColour(foreground & 7) | (foreground & 8);
   const bool boldGrey = defaultBold_ == DefaultBold::grey && VTERM_COLOR_IS_DEFAULT_FG(&cell.fg);
   if (charset_ == ansi::Charset::cp437 && cell.attrs.bold && !boldGrey) foreground |= 8;

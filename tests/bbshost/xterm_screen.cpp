@@ -10,17 +10,12 @@
 #include <sstream>
 
 #include "ansi/cp437.h"
+#include "tests/bbshost/terminal_cell.h"
 
 extern char** environ;
 
 namespace lorvex::bbshost::testing {
 namespace {
-
-constexpr std::uint8_t kUnknownColour = 0xFF;
-constexpr std::uint8_t kNoGlyph = 0x01;
-
-// ANSI's colour order (red is 1) to the PC's (blue is 1).
-int pcColour(int ansi) { return ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2); }
 
 // "d", "p<index>" or "r<rgb>": the palette index, -1 for the default, nullopt for RGB.
 std::optional<int> paletteIndex(const std::string& colour) {
@@ -115,12 +110,6 @@ void XtermScreen::read(const std::string& screen) {
 
 ansi::Cell XtermScreen::cell(int column, int row) const {
   return cells_[static_cast<std::size_t>((row - 1) * ansi::kColumns + column - 1)];
-}
-
-std::string XtermScreen::rowText(int row) const {
-  std::string text;
-  for (int column = 1; column <= ansi::kColumns; ++column) text.push_back(static_cast<char>(cell(column, row).glyph));
-  return text;
 }
 
 }  // namespace lorvex::bbshost::testing

@@ -25,7 +25,6 @@ class XtermScreen {
   // decides, bold on the default foreground or an RGB colour, comes back as
   // attribute 0xFF, as does a glyph with no PC form as glyph 0x01.
   ansi::Cell cell(int column, int row) const;
-  std::string rowText(int row) const;
 
  private:
   void read(const std::string& screen);
