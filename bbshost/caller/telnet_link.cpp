@@ -96,6 +96,13 @@ bool TelnetLink::readUntil(std::chrono::steady_clock::time_point deadline) {
   if (left.count() <= 0) return false;
   pollfd descriptor{socket_.get(), POLLIN, 0};
   if (::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) return true;
+  receiveWaiting();
+  return !closed_;
+}
+
+// What the socket holds now, taken in (answers to it written out); an end of
+// the connection or an error closes the link.
+void TelnetLink::receiveWaiting() {
   char buffer[kReadSize];
   const ssize_t got = ::recv(socket_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
   if (got > 0) {
@@ -104,21 +111,11 @@ bool TelnetLink::readUntil(std::chrono::steady_clock::time_point deadline) {
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
     closed_ = true;
   }
-  return !closed_;
 }
 
 EndpointInput TelnetLink::read() {
   EndpointInput input;
-  if (!closed_) {
-    char buffer[kReadSize];
-    const ssize_t got = ::recv(socket_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
-    if (got > 0) {
-      receive(std::string_view(buffer, static_cast<std::size_t>(got)));
-      if (!writeOut()) closed_ = true;
-    } else if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
-      closed_ = true;
-    }
-  }
+  if (!closed_) receiveWaiting();
   input.bytes = std::exchange(in_, {});
   input.closed = closed_;
   input.charset = std::exchange(charsetChanged_, std::nullopt);

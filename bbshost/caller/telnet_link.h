@@ -88,6 +88,7 @@ class TelnetLink : public Endpoint {
   void binaryCommand(unsigned char command);
   void echoCommand(unsigned char command);
   // Takes in what came off the wire.
+  void receiveWaiting();
   void receive(std::string_view wire);
   void receiveData(const char* data, std::size_t size);
   void receiveTerminalType(const char* name);
