@@ -17,7 +17,7 @@ int SteadyClock::wait(std::span<pollfd> descriptors, std::optional<TimePoint> de
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now());
     timeout = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, kLongestWaitMs));
   }
-  return ::poll(descriptors.data(), descriptors.size(), timeout);
+  return descriptors_.wait(descriptors, timeout);
 }
 
 }  // namespace lorvex::bbshost

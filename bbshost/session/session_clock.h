@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 
+#include "bbshost/session/descriptor_wait.h"
+
 namespace lorvex::bbshost {
 
 class SessionClock {
@@ -25,6 +27,9 @@ class SteadyClock final : public SessionClock {
  public:
   TimePoint now() const override { return std::chrono::steady_clock::now(); }
   int wait(std::span<pollfd> descriptors, std::optional<TimePoint> deadline) override;
+
+ private:
+  DescriptorWait descriptors_;
 };
 
 }  // namespace lorvex::bbshost

@@ -1,0 +1,115 @@
+// The session's wait keeps its descriptors in an epoll set; what it reports
+// must be what poll reports for the same descriptors, entry by entry.
+#include "bbshost/session/descriptor_wait.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lorvex::bbshost {
+namespace {
+
+struct SocketPair {
+  SocketPair() {
+    std::array<int, 2> fds{};
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds.data()), 0);
+    near = FileDescriptor(fds[0]);
+    far = FileDescriptor(fds[1]);
+  }
+  void send(const char* text) const { ASSERT_GT(::write(far.get(), text, std::char_traits<char>::length(text)), 0); }
+  void drain() const {
+    char buffer[64];
+    ASSERT_GT(::read(near.get(), buffer, sizeof buffer), 0);
+  }
+  FileDescriptor near;
+  FileDescriptor far;
+};
+
+std::string shown(const std::vector<pollfd>& descriptors) {
+  std::string text;
+  for (const pollfd& descriptor : descriptors) {
+    text += std::to_string(descriptor.fd) + ":" + std::to_string(descriptor.revents) + " ";
+  }
+  return text;
+}
+
+// Waits with the wait under test and with poll on a copy; both must agree.
+void expectAsPoll(DescriptorWait& wait, std::vector<pollfd> descriptors, int expectedReady) {
+  std::vector<pollfd> polled = descriptors;
+  const int ready = wait.wait(descriptors, 0);
+  const int pollReady = ::poll(polled.data(), polled.size(), 0);
+  EXPECT_EQ(ready, pollReady) << shown(descriptors) << "against poll's " << shown(polled);
+  EXPECT_EQ(shown(descriptors), shown(polled));
+  EXPECT_EQ(ready, expectedReady);
+}
+
+TEST(DescriptorWait, EachEntryGetsWhatPollWouldGiveIt) {
+  DescriptorWait wait;
+  const SocketPair pair;
+  const int fd = pair.near.get();
+  // A socket read and written is named twice; a negative fd is left out.
+  const std::vector<pollfd> watched = {{fd, POLLIN, 0}, {fd, POLLOUT, 0}, {-1, POLLIN, 0}, {fd, POLLRDHUP, 0}};
+  expectAsPoll(wait, watched, 1);
+  pair.send("x");
+  expectAsPoll(wait, watched, 2);
+  pair.drain();
+  expectAsPoll(wait, watched, 1);
+  ::shutdown(pair.far.get(), SHUT_WR);
+  expectAsPoll(wait, watched, 3);
+}
+
+TEST(DescriptorWait, FollowsTheSetAsItChanges) {
+  DescriptorWait wait;
+  const SocketPair a;
+  const SocketPair b;
+  const pollfd readA{a.near.get(), POLLIN, 0};
+  const pollfd readB{b.near.get(), POLLIN, 0};
+  expectAsPoll(wait, {readA, readB}, 0);
+  a.send("x");
+  expectAsPoll(wait, {readB}, 0);
+  expectAsPoll(wait, {readA, readB}, 1);
+  a.drain();
+  b.send("y");
+  expectAsPoll(wait, {readA}, 0);
+  expectAsPoll(wait, {readB, readA}, 1);
+  expectAsPoll(wait, {{b.near.get(), POLLOUT, 0}}, 1);
+}
+
+TEST(DescriptorWait, DescriptorsEpollCannotWatchAreWaitedOnAsPollDoes) {
+  DescriptorWait wait;
+  const SocketPair pair;
+  const FileDescriptor null(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  const auto path = std::filesystem::temp_directory_path() / ("descriptor_wait_" + std::to_string(::getpid()));
+  const FileDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  std::filesystem::remove(path);
+  ASSERT_TRUE(null.valid() && file.valid());
+  const pollfd readSocket{pair.near.get(), POLLIN, 0};
+  expectAsPoll(wait, {readSocket, {null.get(), POLLIN, 0}, {file.get(), POLLIN | POLLOUT, 0}}, 2);
+  pair.send("x");
+  expectAsPoll(wait, {readSocket, {null.get(), POLLIN, 0}}, 2);
+  // Without them the socket is watched by epoll again.
+  expectAsPoll(wait, {readSocket}, 1);
+  pair.drain();
+  expectAsPoll(wait, {readSocket}, 0);
+}
+
+TEST(DescriptorWait, WaitsUntilADescriptorIsReady) {
+  DescriptorWait wait;
+  const SocketPair pair;
+  std::array<pollfd, 1> watched{{{pair.near.get(), POLLIN, 0}}};
+  EXPECT_EQ(wait.wait(watched, 20), 0);
+  EXPECT_EQ(watched[0].revents, 0);
+  pair.send("x");
+  EXPECT_EQ(wait.wait(watched, -1), 1);
+  EXPECT_EQ(watched[0].revents, POLLIN);
+}
+
+}  // namespace
+}  // namespace lorvex::bbshost
