@@ -278,10 +278,16 @@ ansi::RowSet rowsDiffering(const State& state, const CellGrid& target, const ans
 }
 
 // A row holds at most kColumns changed cells: rows so few that all their
-// cells together stay within the threshold need no count.
+// cells together stay within the threshold need no count. The rows are
+// taken off one by one rather than counted: bitset's count is a call into
+// libgcc on the x86-64 baseline, which has no POPCNT.
 bool tooFewRowsToClear(const ansi::RowSet& rows) {
   constexpr std::size_t kRowsWithin = kClearThreshold / kColumns;
-  return rows.count() <= kRowsWithin;
+  unsigned long left = rows.to_ulong();
+  for (std::size_t taken = 0; left != 0; ++taken, left &= left - 1) {
+    if (taken == kRowsWithin) return false;
+  }
+  return true;
 }
 
 int changedCells(const State& state, const CellGrid& target, const ansi::RowSet& rows) {
