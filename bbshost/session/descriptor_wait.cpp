@@ -1,6 +1,8 @@
 #include "bbshost/session/descriptor_wait.h"
 
 #include <sys/epoll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +11,21 @@
 
 namespace lorvex::bbshost {
 namespace {
+
+// poll's timeout is an int of milliseconds: longer waits go in pieces.
+constexpr std::chrono::milliseconds::rep kLongestPollMs = 60'000;
+
+int pollUntil(std::span<pollfd> descriptors, std::optional<std::chrono::steady_clock::time_point> deadline) {
+  for (;;) {
+    int timeout = -1;
+    if (deadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+      timeout = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, kLongestPollMs));
+    }
+    const int ready = ::poll(descriptors.data(), descriptors.size(), timeout);
+    if (ready != 0 || !deadline || std::chrono::steady_clock::now() >= *deadline) return ready;
+  }
+}
 
 // poll's and epoll's event bits are the same numbers.
 std::uint32_t epollEvents(short events) { return static_cast<unsigned short>(events); }
@@ -25,11 +42,25 @@ bool sameSet(const auto& a, const auto& b) {
 
 }  // namespace
 
-DescriptorWait::DescriptorWait() : epoll_(::epoll_create1(EPOLL_CLOEXEC)) {}
+// steady_clock is CLOCK_MONOTONIC, so the timer keeps the session's time.
+DescriptorWait::DescriptorWait()
+    : epoll_(::epoll_create1(EPOLL_CLOEXEC)), timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.fd = timer_.get();
+  if (!timer_.valid() || ::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, timer_.get(), &event) != 0) epoll_.close();
+}
 
-int DescriptorWait::wait(std::span<pollfd> descriptors, int timeoutMs) {
-  if (!epoll_.valid() || !follow(descriptors)) return ::poll(descriptors.data(), descriptors.size(), timeoutMs);
-  return epollWait(descriptors, timeoutMs);
+int DescriptorWait::wait(std::span<pollfd> descriptors, std::optional<TimePoint> deadline) {
+  if (!epoll_.valid() || !follow(descriptors)) return pollUntil(descriptors, deadline);
+  for (;;) {
+    if (deadline && !armFor(*deadline)) return pollUntil(descriptors, deadline);
+    bool timerFired = false;
+    const int ready = epollWait(descriptors, timerFired);
+    if (ready != 0) return ready;
+    // The timer was set for a deadline that has since moved later.
+    if (timerFired && deadline && std::chrono::steady_clock::now() >= *deadline) return 0;
+  }
 }
 
 // Brings the epoll set to what is asked for now; false when some descriptor
@@ -78,12 +109,34 @@ bool DescriptorWait::watch(Watched& wanted) const {
   return ::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, wanted.fd, &event) == 0;
 }
 
-int DescriptorWait::epollWait(std::span<pollfd> descriptors, int timeoutMs) const {
+// A timer set for a deadline that is the same or sooner serves a later one
+// too: the wait goes on when it fires early.
+bool DescriptorWait::armFor(TimePoint deadline) {
+  if (armed_ && *armed_ <= deadline) return true;
+  const auto sinceStart = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
+  itimerspec when{};
+  // A zero time would disarm the timer; a deadline that has passed fires it at once.
+  const long long at = std::max<long long>(sinceStart, 1);
+  when.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
+  when.it_value.tv_nsec = static_cast<long>(at % 1'000'000'000);
+  if (::timerfd_settime(timer_.get(), TFD_TIMER_ABSTIME, &when, nullptr) != 0) return false;
+  armed_ = deadline;
+  return true;
+}
+
+int DescriptorWait::epollWait(std::span<pollfd> descriptors, bool& timerFired) {
   std::array<epoll_event, 8> ready{};
-  const int count = ::epoll_wait(epoll_.get(), ready.data(), static_cast<int>(ready.size()), timeoutMs);
+  const int count = ::epoll_wait(epoll_.get(), ready.data(), static_cast<int>(ready.size()), -1);
   for (pollfd& descriptor : descriptors) descriptor.revents = 0;
   if (count <= 0) return count;
   for (const epoll_event& event : std::span(ready).first(static_cast<std::size_t>(count))) {
+    if (event.data.fd == timer_.get()) {
+      std::uint64_t expirations = 0;
+      static_cast<void>(::read(timer_.get(), &expirations, sizeof expirations));
+      armed_.reset();
+      timerFired = true;
+      continue;
+    }
     for (pollfd& descriptor : descriptors) {
       if (descriptor.fd != event.data.fd) continue;
       // As poll does: hang-ups and errors always, the rest only where asked.

@@ -2,19 +2,25 @@
 // must be what poll reports for the same descriptors, entry by entry.
 #include "bbshost/session/descriptor_wait.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lorvex::bbshost {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 struct SocketPair {
   SocketPair() {
@@ -43,7 +49,7 @@ std::string shown(const std::vector<pollfd>& descriptors) {
 // Waits with the wait under test and with poll on a copy; both must agree.
 void expectAsPoll(DescriptorWait& wait, std::vector<pollfd> descriptors, int expectedReady) {
   std::vector<pollfd> polled = descriptors;
-  const int ready = wait.wait(descriptors, 0);
+  const int ready = wait.wait(descriptors, Clock::now());
   const int pollReady = ::poll(polled.data(), polled.size(), 0);
   EXPECT_EQ(ready, pollReady) << shown(descriptors) << "against poll's " << shown(polled);
   EXPECT_EQ(shown(descriptors), shown(polled));
@@ -98,17 +104,46 @@ TEST(DescriptorWait, DescriptorsEpollCannotWatchAreWaitedOnAsPollDoes) {
   expectAsPoll(wait, {readSocket}, 1);
   pair.drain();
   expectAsPoll(wait, {readSocket}, 0);
+  // Polled, the wait still lasts until its deadline.
+  std::vector<pollfd> quiet = {readSocket, {file.get(), 0, 0}};
+  const auto deadline = Clock::now() + 30ms;
+  EXPECT_EQ(wait.wait(quiet, deadline), 0);
+  EXPECT_GE(Clock::now(), deadline);
 }
 
-TEST(DescriptorWait, WaitsUntilADescriptorIsReady) {
+// The timer is set again only when a deadline comes sooner than the one it
+// is set for; firing for a deadline that moved later, it must not end the wait.
+TEST(DescriptorWait, ReturnsNothingReadyOnlyOnceTheDeadlineHasCome) {
   DescriptorWait wait;
   const SocketPair pair;
   std::array<pollfd, 1> watched{{{pair.near.get(), POLLIN, 0}}};
-  EXPECT_EQ(wait.wait(watched, 20), 0);
-  EXPECT_EQ(watched[0].revents, 0);
-  pair.send("x");
-  EXPECT_EQ(wait.wait(watched, -1), 1);
+  const auto readyWith = [&](std::optional<Clock::time_point> deadline) {
+    pair.send("x");
+    EXPECT_EQ(wait.wait(watched, deadline), 1);
+    EXPECT_EQ(watched[0].revents, POLLIN);
+    pair.drain();
+  };
+  const auto timesOutAt = [&](Clock::time_point deadline) {
+    EXPECT_EQ(wait.wait(watched, deadline), 0);
+    EXPECT_GE(Clock::now(), deadline);
+    EXPECT_EQ(watched[0].revents, 0);
+  };
+  readyWith(Clock::now() + 30ms);
+  timesOutAt(Clock::now() + 120ms);  // later than the timer was set for
+  const auto far = Clock::now() + 3s;
+  readyWith(far);
+  timesOutAt(Clock::now() + 20ms);  // sooner
+  EXPECT_LT(Clock::now(), far);
+  timesOutAt(Clock::now() - 1s);  // already passed
+  readyWith(Clock::now() + 20ms);
+  // No deadline: the timer still set for the last one does not end the wait.
+  std::thread late([&] {
+    std::this_thread::sleep_for(100ms);
+    pair.send("y");
+  });
+  EXPECT_EQ(wait.wait(watched, std::nullopt), 1);
   EXPECT_EQ(watched[0].revents, POLLIN);
+  late.join();
 }
 
 }  // namespace
