@@ -3,14 +3,16 @@
 // from either has its telnet taken off and is echoed, as a coloured glyph, to
 // both the caller's socket and the sysop's terminal, in one write per side
 // for what one read brought. The sysop's ESC or the caller's hang-up ends it.
+// It waits with epoll, the cheapest wait for descriptors that stay the same.
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "bench/bbshost/telnet_scan.h"
@@ -47,28 +49,42 @@ void echo(int caller, const std::string& keys) {
   static_cast<void>(::write(STDOUT_FILENO, out.data(), out.size()));
 }
 
+// What one read of a side brought, echoed; false at the end of the chat.
+bool serve(int fd, int caller, TelnetScan& scan) {
+  char buffer[4096];
+  if (fd == caller) {
+    const ssize_t got = ::recv(caller, buffer, sizeof buffer, 0);
+    if (got <= 0) return false;
+    std::string keys;
+    scan.feed(std::string_view(buffer, static_cast<std::size_t>(got)), keys);
+    echo(caller, keys);
+    return true;
+  }
+  const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  if (got <= 0) return false;
+  const std::string keys(buffer, static_cast<std::size_t>(got));
+  if (keys.find('\x1b') != std::string::npos) return false;
+  echo(caller, keys);
+  return true;
+}
+
 // The caller's keys until the caller hangs up or the sysop types ESC.
 void chat(int caller) {
-  TelnetScan scan;
-  pollfd descriptors[2] = {{caller, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-  for (;;) {
-    if (::poll(descriptors, 2, -1) < 0) return;
-    char buffer[4096];
-    if (descriptors[0].revents != 0) {
-      const ssize_t got = ::recv(caller, buffer, sizeof buffer, 0);
-      if (got <= 0) return;
-      std::string keys;
-      scan.feed(std::string_view(buffer, static_cast<std::size_t>(got)), keys);
-      echo(caller, keys);
-    }
-    if (descriptors[1].revents != 0) {
-      const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-      if (got <= 0) return;
-      const std::string keys(buffer, static_cast<std::size_t>(got));
-      if (keys.find('\x1b') != std::string::npos) return;
-      echo(caller, keys);
-    }
+  const int waiter = ::epoll_create1(EPOLL_CLOEXEC);
+  for (const int fd : {caller, STDIN_FILENO}) {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    ::epoll_ctl(waiter, EPOLL_CTL_ADD, fd, &event);
   }
+  TelnetScan scan;
+  for (bool going = true; going;) {
+    epoll_event ready[2];
+    const int count = ::epoll_wait(waiter, ready, 2, -1);
+    if (count < 0) break;
+    for (int i = 0; i < count && going; ++i) going = serve(ready[i].data.fd, caller, scan);
+  }
+  ::close(waiter);
 }
 
 }  // namespace
