@@ -5,13 +5,16 @@
 // two take turns within one run, round after round, so that whatever the
 // machine does meanwhile falls on both alike. With 1 session and with 50
 // typing at once: the echo's p50 and p99 on the caller's and on the sysop's
-// screen, and the CPU time the server processes spent per key typed.
+// screen, and the CPU time the server processes spent per key typed. Given
+// two builds, it runs them head to head instead, the second in the minimal's
+// place: how a change moves the figures, out of the machine's noise.
 #include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -145,10 +148,17 @@ double percentile(std::vector<double> values, double fraction) {
   return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-void row(const char* what, double minimal, double host) {
+// What bbshost is measured against: the minimal server, or another build.
+struct Reference {
+  std::optional<HostBuild> build;
+  const char* name() const { return build ? "reference" : "minimal"; }
+};
+
+// The goal is set against the minimal server; two builds are only compared.
+void row(const Reference& reference, const char* what, double minimal, double host) {
   const double ratio = host / minimal;
-  std::printf("  %-24s %10.1f %10.1f %8.2fx   %s\n", what, minimal, host, ratio,
-              ratio <= kGoal ? "goal met" : "goal missed");
+  const char* verdict = reference.build ? "" : ratio <= kGoal ? "goal met" : "goal missed";
+  std::printf("  %-24s %10.1f %10.1f %8.2fx   %s\n", what, minimal, host, ratio, verdict);
 }
 
 // A round's two turns run one right after the other, so their ratio is
@@ -164,29 +174,34 @@ void reportRoundRatios(const Tally& minimal, const Tally& host) {
               percentile(ratios, 0.5), percentile(ratios, 0.25), percentile(ratios, 0.75));
 }
 
-void report(const Load& load, const Tally& minimal, const Tally& host) {
+void report(const Load& load, const Reference& reference, const Tally& minimal, const Tally& host) {
   std::printf("%d session%s typing at once: %d rounds of %d keys a session each, a key every %lld ms\n",
               load.sessions, load.sessions == 1 ? "" : "s", load.rounds, load.keysPerTurn,
               static_cast<long long>(load.gap.count() / 1000));
-  std::printf("  %-24s %10s %10s %9s   (goal: within %.1fx)\n", "", "minimal", "bbshost", "ratio", kGoal);
-  row("caller's echo p50 (us)", percentile(minimal.caller, 0.5), percentile(host.caller, 0.5));
-  row("caller's echo p99 (us)", percentile(minimal.caller, 0.99), percentile(host.caller, 0.99));
-  row("sysop's echo p50 (us)", percentile(minimal.sysop, 0.5), percentile(host.sysop, 0.5));
-  row("sysop's echo p99 (us)", percentile(minimal.sysop, 0.99), percentile(host.sysop, 0.99));
+  std::printf("  %-24s %10s %10s %9s   (goal: within %.1fx of the minimal)\n", "", reference.name(), "bbshost",
+              "ratio", kGoal);
+  row(reference, "caller's echo p50 (us)", percentile(minimal.caller, 0.5), percentile(host.caller, 0.5));
+  row(reference, "caller's echo p99 (us)", percentile(minimal.caller, 0.99), percentile(host.caller, 0.99));
+  row(reference, "sysop's echo p50 (us)", percentile(minimal.sysop, 0.5), percentile(host.sysop, 0.5));
+  row(reference, "sysop's echo p99 (us)", percentile(minimal.sysop, 0.99), percentile(host.sysop, 0.99));
   const auto perKey = [](const Tally& tally) {
     return tally.keys == 0 ? 0.0 : std::chrono::duration<double, std::micro>(tally.cpu).count() / static_cast<double>(tally.keys);
   };
-  row("CPU per key (us)", perKey(minimal), perKey(host));
+  row(reference, "CPU per key (us)", perKey(minimal), perKey(host));
   reportRoundRatios(minimal, host);
   std::printf("  %-24s %10zu %10zu\n", "letters timed", minimal.caller.size(), host.caller.size());
   std::printf("  %-24s %10d %10d   (a side that showed nothing within 1 s)\n", "keys missed", minimal.missed,
               host.missed);
 }
 
-void run(const Load& load, const HostBuild& build, const ScratchHomes& homes, int& homeNumber) {
+void run(const Load& load, const HostBuild& build, const Reference& reference, const ScratchHomes& homes,
+         int& homeNumber) {
   Fleet minimal;
   Fleet host;
-  const bool started = startFleet(minimal, load.sessions, [](int) { return startMinimal(); }) &&
+  const auto startReference = [&](int) {
+    return reference.build ? startBbshost(*reference.build, homes, homeNumber++) : startMinimal();
+  };
+  const bool started = startFleet(minimal, load.sessions, startReference) &&
                        startFleet(host, load.sessions, [&](int) { return startBbshost(build, homes, homeNumber++); });
   if (!started) {
     std::printf("%d sessions: a server did not start or never showed the chat\n", load.sessions);
@@ -202,24 +217,28 @@ void run(const Load& load, const HostBuild& build, const ScratchHomes& homes, in
     turn(first, load, true);
     turn(second, load, true);
   }
-  report(load, minimal.tally, host.tally);
+  report(load, reference, minimal.tally, host.tally);
 }
 
 }  // namespace
 }  // namespace lorvex::bbshost::bench
 
-// bbshost_latency_bench [BBSHOST PEXDIR]: another build's bbshost and PEX directory instead of this one's.
+// bbshost_latency_bench [BBSHOST PEXDIR [REFERENCE_BBSHOST REFERENCE_PEXDIR]]: another build's bbshost and PEX
+// directory instead of this one's; with a second build, that one in the minimal server's place.
 int main(int argc, char** argv) {
   using namespace lorvex::bbshost::bench;
   ::signal(SIGPIPE, SIG_IGN);
   HostBuild build;
-  if (argc == 3) build = HostBuild{argv[1], argv[2]};
-  std::printf("keystroke to echo: the caller types to lorvex in bbshost and to a minimal telnet echo server,\n"
-              "in turns; both screens read (the caller's socket, the sysop's pseudo-terminal)\n\n");
+  Reference reference;
+  if (argc == 3 || argc == 5) build = HostBuild{argv[1], argv[2]};
+  if (argc == 5) reference.build = HostBuild{argv[3], argv[4]};
+  std::printf("keystroke to echo: the caller types to lorvex in bbshost and %s,\n"
+              "in turns; both screens read (the caller's socket, the sysop's pseudo-terminal)\n\n",
+              reference.build ? "in a reference build of it" : "to a minimal telnet echo server");
   const ScratchHomes homes;
   int homeNumber = 0;
-  run(Load{1, 20, 100, 5ms}, build, homes, homeNumber);
+  run(Load{1, 20, 100, 5ms}, build, reference, homes, homeNumber);
   std::printf("\n");
-  run(Load{50, 10, 30, 10ms}, build, homes, homeNumber);
+  run(Load{50, 10, 30, 10ms}, build, reference, homes, homeNumber);
   return 0;
 }
