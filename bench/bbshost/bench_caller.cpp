@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace lorvex::bbshost::bench {
 namespace {
 
@@ -48,6 +50,7 @@ std::string BenchCaller::readSome(int timeoutMs) {
   const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
   std::string data;
   if (got > 0) scan_.feed(std::string_view(buffer, static_cast<std::size_t>(got)), data);
+  if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) hungUp_ = true;
   return data;
 }
 

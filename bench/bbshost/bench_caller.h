@@ -24,6 +24,8 @@ class BenchCaller {
   // The data that is there now, waiting up to timeoutMs for it; options are
   // answered on the way. Empty when nothing came.
   std::string readSome(int timeoutMs);
+  // The server closed the connection (it ended, or was killed).
+  bool hungUp() const { return hungUp_; }
 
  private:
   void answer(std::uint8_t command, std::uint8_t option) const;
@@ -31,6 +33,7 @@ class BenchCaller {
 
   int socket_ = -1;
   TelnetScan scan_;
+  bool hungUp_ = false;
 };
 
 }  // namespace lorvex::bbshost::bench

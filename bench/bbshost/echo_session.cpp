@@ -79,7 +79,7 @@ Echo EchoSession::type(char key) {
   const auto start = Clock::now();
   const auto deadline = start + kEchoPatience;
   caller_->type(std::string(1, key));
-  while ((!echo.caller || !echo.sysop) && Clock::now() < deadline) {
+  while ((!echo.caller || !echo.sysop) && Clock::now() < deadline && !ended()) {
     pollfd descriptors[2] = {{caller_->socket(), POLLIN, 0}, {process_.terminal(), POLLIN, 0}};
     if (::poll(descriptors, 2, millisecondsLeft(deadline)) <= 0) break;
     if (descriptors[0].revents != 0) {

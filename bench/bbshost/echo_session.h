@@ -33,6 +33,9 @@ class EchoSession {
   EchoSession& operator=(const EchoSession&) = delete;
 
   bool ready() const { return ready_; }
+  // The server hung up on the caller or closed its terminal: nothing more
+  // is typed to it, and its figures mean nothing.
+  bool ended() const { return process_.ended() || (caller_ && caller_->hungUp()); }
   pid_t pid() const { return process_.pid(); }
   // Types one key as the caller and waits for both screens: for a letter
   // until each shows that letter, for any other key until each shows

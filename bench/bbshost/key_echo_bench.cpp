@@ -99,7 +99,7 @@ bool startFleet(Fleet& fleet, int sessions, Start start) {
 // after the others so that the sessions do not type in lockstep.
 void typeKeys(EchoSession& session, std::size_t& typed, const Load& load, int index, Tally& tally) {
   auto next = Clock::now() + load.gap * index / load.sessions;
-  for (int i = 0; i < load.keysPerTurn; ++i) {
+  for (int i = 0; i < load.keysPerTurn && !session.ended(); ++i) {
     std::this_thread::sleep_until(next);
     next = std::max(next + load.gap, Clock::now());
     const char key = kChat[typed++ % kChat.size()];
@@ -109,6 +109,11 @@ void typeKeys(EchoSession& session, std::size_t& typed, const Load& load, int in
     if (echo.caller) tally.caller.push_back(echo.caller->count());
     if (echo.sysop) tally.sysop.push_back(echo.sysop->count());
   }
+}
+
+bool anyEnded(const Fleet& fleet) {
+  return std::any_of(fleet.sessions.begin(), fleet.sessions.end(),
+                     [](const auto& session) { return session->ended(); });
 }
 
 std::chrono::nanoseconds fleetCpu(const Fleet& fleet) {
@@ -204,7 +209,8 @@ void run(const Load& load, const HostBuild& build, const Reference& reference, c
   const bool started = startFleet(minimal, load.sessions, startReference) &&
                        startFleet(host, load.sessions, [&](int) { return startBbshost(build, homes, homeNumber++); });
   if (!started) {
-    std::printf("%d sessions: a server did not start or never showed the chat\n", load.sessions);
+    std::printf("%d session%s: a server did not start or never showed the chat\n", load.sessions,
+                load.sessions == 1 ? "" : "s");
     return;
   }
   const Load warmUp{load.sessions, 1, 20, load.gap};
@@ -216,6 +222,11 @@ void run(const Load& load, const HostBuild& build, const Reference& reference, c
     Fleet& second = round % 2 == 0 ? host : minimal;
     turn(first, load, true);
     turn(second, load, true);
+    if (anyEnded(minimal) || anyEnded(host)) {
+      std::printf("%d session%s: a server ended during the run (%s): no figures\n", load.sessions,
+                  load.sessions == 1 ? "" : "s", anyEnded(host) ? "bbshost" : reference.name());
+      return;
+    }
   }
   report(load, reference, minimal.tally, host.tally);
 }

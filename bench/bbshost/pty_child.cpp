@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace lorvex::bbshost::bench {
@@ -40,11 +41,13 @@ void PtyChild::type(std::string_view bytes) const {
   static_cast<void>(::write(master_, bytes.data(), bytes.size()));
 }
 
-std::string PtyChild::readSome(int timeoutMs) const {
+std::string PtyChild::readSome(int timeoutMs) {
   pollfd descriptor{master_, POLLIN, 0};
   if (::poll(&descriptor, 1, timeoutMs) <= 0) return {};
   char buffer[16384];
   const ssize_t got = ::read(master_, buffer, sizeof buffer);
+  // The master reads EIO (or end of file) once the program's side is closed.
+  if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) ended_ = true;
   return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
 }
 

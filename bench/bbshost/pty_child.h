@@ -28,7 +28,9 @@ class PtyChild {
   void type(std::string_view bytes) const;
   // What the program wrote that is there now, waiting up to timeoutMs for it;
   // empty when nothing came.
-  std::string readSome(int timeoutMs) const;
+  std::string readSome(int timeoutMs);
+  // Nothing holds the terminal open any more: the program has ended.
+  bool ended() const { return ended_; }
   // Gives the program up to patience to end, its terminal read meanwhile so
   // that no write of its blocks; then it is killed if it still runs.
   void finish(std::chrono::milliseconds patience);
@@ -36,6 +38,7 @@ class PtyChild {
  private:
   pid_t pid_ = -1;
   int master_ = -1;
+  bool ended_ = false;
 };
 
 }  // namespace lorvex::bbshost::bench
