@@ -2,7 +2,8 @@
 # the files in their places, bbshost's version, and that the installed bbshost
 # looks for its plug-ins in the installed folder without --pex-dir.
 # Usage: cmake -DBUILD=<build dir> -DPREFIX=<scratch> -DVERSION=<x.y.z>
-#              -DPEXDIR=<libdir>/lorvex/pex -DFILES=<relative paths> -P check_install.cmake
+#              -DPEXDIR=<libdir>/lorvex/pex -DDOCDIR=<docdir> -DFILES=<relative paths>
+#              -P check_install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} OUTPUT_QUIET
                 COMMAND_ERROR_IS_FATAL ANY)
@@ -10,6 +11,18 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} O
 foreach(path IN LISTS FILES)
   if(NOT EXISTS ${PREFIX}/${path})
     message(SEND_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+
+# The installed README's links to files beside it must lead somewhere. A
+# bracket in a CMake list keeps it from splitting: the links' "](" goes first.
+file(READ ${PREFIX}/${DOCDIR}/README.md readme)
+string(REPLACE "](" "<link>" readme "${readme}")
+string(REGEX MATCHALL "<link>[^):#]+\\)" links "${readme}")
+foreach(link IN LISTS links)
+  string(REGEX REPLACE "^<link>(.*)\\)$" "\\1" target "${link}")
+  if(NOT EXISTS ${PREFIX}/${DOCDIR}/${target})
+    message(SEND_ERROR "README.md links to ${target}, not installed beside it")
   endif()
 endforeach()
 

@@ -9,7 +9,9 @@ install(DIRECTORY demo/ DESTINATION ${LORVEX_INSTALL_SHAREDIR}/demo-home
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
         PATTERN tools EXCLUDE)
 
-install(FILES README.md docs/bbs-doors.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# docs/ keeps its place beside README.md, so that README's links lead to them.
+install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md")
 
 # The release notes, in Debian's changelog format and compressed as Debian
 # keeps them (the package is its own upstream).
@@ -22,11 +24,12 @@ install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOC
 if(LORVEX_TESTS)
   set(installed_files bin/bbshost bin/lorvexcfg ${LORVEX_INSTALL_PEXDIR}/lorvex.so ${LORVEX_INSTALL_PEXDIR}/enterpex.so
       ${LORVEX_INSTALL_SHAREDIR}/demo-home/LORVEX.INI ${LORVEX_INSTALL_SHAREDIR}/demo-home/LORVEX1.CFG
-      ${CMAKE_INSTALL_DOCDIR}/copyright ${CMAKE_INSTALL_DOCDIR}/changelog.gz
+      ${CMAKE_INSTALL_DOCDIR}/copyright ${CMAKE_INSTALL_DOCDIR}/changelog.gz ${CMAKE_INSTALL_DOCDIR}/docs/bbs-doors.md
       ${CMAKE_INSTALL_MANDIR}/man1/bbshost.1.gz ${CMAKE_INSTALL_MANDIR}/man5/lorvex.5.gz)
   add_test(NAME install_tree
            COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DPREFIX=${PROJECT_BINARY_DIR}/install-check
-                   -DVERSION=${PROJECT_VERSION} -DPEXDIR=${LORVEX_INSTALL_PEXDIR} "-DFILES=${installed_files}"
+                   -DVERSION=${PROJECT_VERSION} -DPEXDIR=${LORVEX_INSTALL_PEXDIR} -DDOCDIR=${CMAKE_INSTALL_DOCDIR}
+                   "-DFILES=${installed_files}"
                    -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
   # In the build tree bbshost finds the plug-ins in <build>/pex by itself.
   add_test(NAME bbshost_build_tree_pex_dir
