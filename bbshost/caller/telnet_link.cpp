@@ -182,6 +182,7 @@ void TelnetLink::handle(const telnet_event_t& event) {
     case TELNET_EV_SUBNEGOTIATION:
       if (event.sub.telopt == TELNET_TELOPT_NAWS) receiveWindowSize(event.sub.buffer, event.sub.size);
       break;
+    case TELNET_EV_IAC: callerFunction(event.iac.cmd); break;
     case TELNET_EV_WARNING:
     case TELNET_EV_ERROR: note(kTelnetTopic, std::string("telnet: ") + event.error.msg); break;
     default: break;
@@ -203,6 +204,23 @@ void TelnetLink::receive(std::string_view wire) {
 void TelnetLink::negotiated(const telnet_event_t& event) {
   if (event.neg.telopt != TELNET_TELOPT_TTYPE) return;
   if (event.type == TELNET_EV_WILL) telnet_ttype_send(telnet_.get());
+}
+
+// A telnet client may send keys as the telnet functions they stand for
+// (PuTTY's "Keyboard sends Telnet special commands": Backspace as EC,
+// Ctrl-C as IP, Ctrl-Z as SUSP): they reach the door as those keys. AYT
+// asks for evidence that the host is there: a bell, which leaves the
+// caller's screen as it is. During a transfer the connection is the
+// transfer's, and nothing is added to it.
+void TelnetLink::callerFunction(unsigned char function) {
+  if (transferring_) return;
+  switch (function) {
+    case TELNET_EC: receiveData("\b", 1); break;
+    case TELNET_IP: receiveData("\x03", 1); break;
+    case TELNET_SUSP: receiveData("\x1a", 1); break;
+    case TELNET_AYT: out_.push_back('\a'); break;
+    default: break;
+  }
 }
 
 // Commands read off the wire, refusals included, which libtelnet does not

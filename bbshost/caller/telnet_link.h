@@ -40,7 +40,8 @@ enum class TelnetOrigin {
 // the terminal type (TTYPE) and window size (NAWS). An inherited connection
 // is not asked for anything: its options are the BBS's. IAC is doubled going
 // out and undone coming in; CR NUL and CR LF arrive as one Enter, also when a
-// read splits the pair. Output goes out without blocking: what the caller
+// read splits the pair. The editing functions a client may send for keys
+// (EC, IP, SUSP) arrive as those keys. Output goes out without blocking: what the caller
 // does not take at once is held, up to kHeldOutputCap (see OutputQueue).
 class TelnetLink : public Endpoint {
  public:
@@ -85,6 +86,7 @@ class TelnetLink : public Endpoint {
   void handle(const telnet_event_t& event);
   void negotiated(const telnet_event_t& event);
   void callerCommand(unsigned char command, unsigned char option);
+  void callerFunction(unsigned char function);
   void binaryCommand(unsigned char command);
   void echoCommand(unsigned char command);
   // Takes in what came off the wire.

@@ -141,6 +141,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnterForms,
                                            EnterCase{"WindowSizeSplit", {"a\xff\xfa\x1f\x00", "\x50\x00\x19", "\xff\xf0" "b"}, "ab"}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+struct FunctionCase {
+  const char* name;
+  std::string sent;
+  std::string typed;     // what the door gets
+  std::string answered;  // what the caller gets back
+};
+
+class TelnetFunctions : public TelnetLinkTest, public ::testing::WithParamInterface<FunctionCase> {};
+
+// A client set to send keys as telnet functions (PuTTY can, for Backspace,
+// Ctrl-C and Ctrl-Z) types the same as one that sends the keys.
+TEST_P(TelnetFunctions, ArriveAsTheKeysTheyStandFor) {
+  callerSends(GetParam().sent);
+  EXPECT_EQ(link_->read().bytes, GetParam().typed);
+  EXPECT_EQ(callerReceives(), GetParam().answered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TelnetFunctions,
+    ::testing::Values(FunctionCase{"EraseCharacter", "ab\xff\xf7" "c"s, "ab\bc", ""},
+                      FunctionCase{"InterruptProcess", "\xff\xf4"s, "\x03", ""},
+                      FunctionCase{"SuspendProcess", "\xff\xed"s, "\x1a", ""},
+                      FunctionCase{"AreYouThereRingsTheBell", "a\xff\xf6"s, "a", "\a"},
+                      // Erase line, abort output, break, no operation, abort: no key stands for them.
+                      FunctionCase{"OthersAreNoKeys", "\xff\xf8\xff\xf5\xff\xf3\xff\xf1\xff\xee" "x"s, "x", ""}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 // The host never asks for compression: bytes after a caller's COMPRESS2
 // start are what the caller typed, not a stream to inflate ("hello" deflated).
 TEST_F(TelnetLinkTest, ACompressionStartTheHostNeverAskedForIsNotTaken) {
@@ -181,6 +208,10 @@ TEST_F(TelnetLinkTest, ATransferGetsTheBytesAsTheyCame) {
   EXPECT_EQ(input.data, "a\r\0b\r\nc\xff"s);
   EXPECT_EQ(input.answer, "\xff\xfc\x05");
   EXPECT_EQ(transfer.encode("\x18\xff\r"), "\x18\xff\xff\r");
+  // Functions that would be keys or a bell in the chat add nothing to a transfer.
+  const transfer::LinkInput functions = transfer.decode("d\xff\xf7\xff\xf6" "e"s);
+  EXPECT_EQ(functions.data, "de");
+  EXPECT_EQ(functions.answer, "");
   transfer.endBinary();
   callerSends("d\r\0"s);
   EXPECT_EQ(link_->read().bytes, "d\r");
