@@ -1,11 +1,12 @@
 // The caller's telnet connection on any bytes a caller may send, read in
 // pieces of any size, on a socket pair: no crash, the bytes handed to the
-// host are what the caller typed (telnet's data with every command taken out,
-// CR NUL and CR LF as one Enter), a read never hands on more bytes than came
-// in, the window size is the caller's last NAWS, output held for the caller
-// stays under its cap, what the host sends arrives as the same data, the
-// notes for the host log go out as they come (never more than the bytes of
-// telnet a caller sent: libtelnet warns twice for the three bytes IAC SB
+// host are what the caller typed (telnet's data with every command taken out
+// but the editing functions that stand for keys, CR NUL and CR LF as one
+// Enter), a read never hands on more bytes than came in, the window size is
+// the caller's last NAWS, output held for the caller stays under its cap,
+// what the host sends arrives as the same data (with a bell for each AYT),
+// the notes for the host log go out as they come (never more than the bytes
+// of telnet a caller sent: libtelnet warns twice for the three bytes IAC SB
 // option inside a subnegotiation), and the link never reports a hang-up that
 // did not happen (and does report the one at the end). During a transfer
 // (the caller having agreed to BINARY both ways first) the caller's bytes
@@ -87,18 +88,20 @@ class Caller {
 // What the host side made of the caller's bytes.
 struct HostSide {
   std::string handedOn;  // every read's bytes
-  std::string echoed;    // what the host sent back
+  std::string sent;      // what the host sent back: a bell for each AYT as it is read, the echoes
 };
 
-// One piece from the caller, read by the host, echoed as the chat does.
-void exchange(TelnetLink& link, Caller& caller, std::string_view piece, HostSide& host) {
+// One piece from the caller, read by the host (with bells, one a completed
+// AYT, answered in the read), echoed as the chat does.
+void exchange(TelnetLink& link, Caller& caller, std::string_view piece, std::size_t bells, HostSide& host) {
   caller.send(piece);
   const lorvex::bbshost::EndpointInput input = link.read();
   check(!input.closed);
   check(input.bytes.size() <= piece.size());
   host.handedOn += input.bytes;
+  host.sent.append(bells, '\a');
   check(link.send(input.bytes));
-  host.echoed += input.bytes;
+  host.sent += input.bytes;
   check(link.heldBytes() <= lorvex::bbshost::kHeldOutputCap);
   caller.receive();
 }
@@ -162,11 +165,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HostSide host;
   for (; !wire.empty(); wire.remove_prefix(std::min(wire.size(), setup.readSize))) {
     const std::string_view piece = wire.substr(0, setup.readSize);
+    const std::size_t asked = model.areYouThere();
     model.feed(piece);
-    exchange(link, caller, piece, host);
+    exchange(link, caller, piece, model.areYouThere() - asked, host);
   }
-  check(host.handedOn == lorvex::fuzzing::typedKeys(model.data()));
-  check(caller.dataFromHost() == host.echoed);
+  check(host.handedOn == lorvex::fuzzing::typedKeys(model.typed()));
+  check(caller.dataFromHost() == host.sent);
   checkWindowSize(link, model);
   check(notes <= sent + 2);
 

@@ -5,6 +5,7 @@ namespace {
 
 constexpr unsigned char kIac = 255, kSb = 250, kSe = 240, kWill = 251, kDont = 254;
 constexpr unsigned char kNaws = 31;
+constexpr unsigned char kEraseCharacter = 247, kAreYouThere = 246, kInterruptProcess = 244, kSuspendProcess = 237;
 
 }  // namespace
 
@@ -16,7 +17,7 @@ void TelnetWireModel::feed(std::string_view wire) {
         if (byte == kIac) {
           state_ = State::iac;
         } else {
-          data_.push_back(c);
+          pushData(c);
         }
         break;
       case State::iac: command(byte); break;
@@ -52,15 +53,24 @@ void TelnetWireModel::feed(std::string_view wire) {
 
 void TelnetWireModel::command(unsigned char byte) {
   if (byte == kIac) {
-    data_.push_back(static_cast<char>(kIac));
+    pushData(static_cast<char>(kIac));
     state_ = State::data;
   } else if (byte == kSb) {
     state_ = State::subnegotiationOption;
   } else if (byte >= kWill && byte <= kDont) {
     state_ = State::option;
   } else {
+    if (byte == kEraseCharacter) typed_.push_back('\b');
+    if (byte == kInterruptProcess) typed_.push_back('\x03');
+    if (byte == kSuspendProcess) typed_.push_back('\x1a');
+    if (byte == kAreYouThere) ++areYouThere_;
     state_ = State::data;
   }
+}
+
+void TelnetWireModel::pushData(char byte) {
+  data_.push_back(byte);
+  typed_.push_back(byte);
 }
 
 void TelnetWireModel::endSubnegotiation() {

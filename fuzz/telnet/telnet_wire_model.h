@@ -2,6 +2,7 @@
 // the fuzzers' account of what a stream of bytes says.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,7 +18,8 @@ struct WindowSize {
 
 // Reads a telnet stream cut anywhere. Data is every byte outside a command,
 // IAC IAC being one 255; a command (IAC and a byte, IAC WILL/WONT/DO/DONT
-// and an option, IAC SB ... IAC SE) carries none. Inside a subnegotiation,
+// and an option, IAC SB ... IAC SE) carries none, though EC, IP and SUSP stand
+// for keys a caller typed (see typed()). Inside a subnegotiation,
 // IAC and anything but SE or IAC ends it, and that byte is read as the
 // command after an IAC.
 class TelnetWireModel {
@@ -26,6 +28,11 @@ class TelnetWireModel {
 
   // The data so far.
   const std::string& data() const { return data_; }
+  // The data with the keys that telnet's editing functions stand for in their
+  // places (EC Backspace, IP Ctrl-C, SUSP Ctrl-Z): what the caller typed.
+  const std::string& typed() const { return typed_; }
+  // How many Are You There commands came.
+  std::size_t areYouThere() const { return areYouThere_; }
   // The last NAWS subnegotiation that held four bytes.
   std::optional<WindowSize> windowSize() const { return windowSize_; }
 
@@ -38,7 +45,11 @@ class TelnetWireModel {
   State state_ = State::data;
   unsigned char option_ = 0;
   std::string subnegotiation_;
+  void pushData(char byte);
+
   std::string data_;
+  std::string typed_;
+  std::size_t areYouThere_ = 0;
   std::optional<WindowSize> windowSize_;
 };
 
