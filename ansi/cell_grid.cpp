@@ -15,6 +15,16 @@ std::size_t indexOf(int column, int row) {
 
 }  // namespace
 
+const WrittenCells& WrittenCells::everything() {
+  static const WrittenCells all = [] {
+    WrittenCells cells;
+    cells.rows.set();
+    cells.columns.fill(ColumnSpan{1, kColumns});
+    return cells;
+  }();
+  return all;
+}
+
 CellGrid::CellGrid() = default;
 
 CellGrid::CellGrid(const CellGrid& other)
@@ -29,7 +39,7 @@ CellGrid& CellGrid::operator=(const CellGrid& other) {
   cursorColumn_ = other.cursorColumn_;
   cursorRow_ = other.cursorRow_;
   attribute_ = other.attribute_;
-  rowsWritten_.set();
+  markEverything();
   return *this;
 }
 
@@ -41,12 +51,16 @@ bool CellGrid::operator==(const CellGrid& other) const {
 const Cell& CellGrid::at(int column, int row) const { return cells_[indexOf(column, row)]; }
 
 Cell& CellGrid::at(int column, int row) {
-  markRows(row, row);
+  markColumns(row, column, column);
   return cells_[indexOf(column, row)];
 }
 
-void CellGrid::markRows(int fromRow, int toRow) {
-  for (int row = clampRow(fromRow); row <= clampRow(toRow); ++row) rowsWritten_.set(static_cast<std::size_t>(row - 1));
+void CellGrid::markColumns(int row, int fromColumn, int toColumn) {
+  const auto index = static_cast<std::size_t>(clampRow(row) - 1);
+  written_.rows.set(index);
+  ColumnSpan& span = written_.columns[index];
+  span.first = static_cast<std::uint8_t>(std::min<int>(span.first, clampColumn(fromColumn)));
+  span.last = static_cast<std::uint8_t>(std::max<int>(span.last, clampColumn(toColumn)));
 }
 
 void CellGrid::moveTo(int column, int row) {
@@ -67,7 +81,7 @@ void CellGrid::put(std::uint8_t glyph) {
 
 void CellGrid::clear() {
   cells_.fill(Cell{' ', attribute_});
-  rowsWritten_.set();
+  markEverything();
   moveTo(1, 1);
 }
 
@@ -77,7 +91,12 @@ void CellGrid::blank(int fromColumn, int fromRow, int toColumn, int toRow) {
   const std::size_t first = indexOf(fromColumn, fromRow);
   const std::size_t last = indexOf(toColumn, toRow);
   if (first > last) return;
-  markRows(static_cast<int>(first / kColumns) + 1, static_cast<int>(last / kColumns) + 1);
+  const int firstRow = static_cast<int>(first / kColumns) + 1;
+  const int lastRow = static_cast<int>(last / kColumns) + 1;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    markColumns(row, row == firstRow ? static_cast<int>(first % kColumns) + 1 : 1,
+                row == lastRow ? static_cast<int>(last % kColumns) + 1 : kColumns);
+  }
   for (std::size_t i = first; i <= last; ++i) cells_[i] = Cell{' ', attribute_};
 }
 
@@ -96,7 +115,7 @@ void CellGrid::backspace() { cursorColumn_ = clampColumn(cursorColumn_ - 1); }
 // Row 1 is lost; the new row 25 is blank in the current attribute.
 void CellGrid::scrollUp() {
   std::copy(cells_.begin() + kColumns, cells_.end(), cells_.begin());
-  rowsWritten_.set();
+  markEverything();
   blank(1, kRows, kColumns, kRows);
 }
 

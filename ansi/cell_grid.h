@@ -14,6 +14,24 @@ inline constexpr int kRows = 25;
 // A set of rows, row r at bit r - 1.
 using RowSet = std::bitset<kRows>;
 
+// The columns of one row that may have been written: none when first > last.
+struct ColumnSpan {
+  std::uint8_t first = kColumns + 1;
+  std::uint8_t last = 0;
+  bool empty() const { return first > last; }
+  bool operator==(const ColumnSpan&) const = default;
+};
+
+// What may hold other cells than at some earlier moment: the rows, and in
+// each row the columns.
+struct WrittenCells {
+  RowSet rows;
+  std::array<ColumnSpan, kRows> columns{};  // columns[row - 1]
+  // Every cell of the screen.
+  static const WrittenCells& everything();
+  ColumnSpan columnsOf(int row) const { return columns[static_cast<std::size_t>(row - 1)]; }
+};
+
 // One screen cell: a code page 437 glyph and its PC text attribute.
 struct Cell {
   std::uint8_t glyph = ' ';
@@ -26,11 +44,13 @@ struct Cell {
 // Writing past column 80 wraps to the next row; a line feed or a wrap past
 // row 25 scrolls the screen up one row.
 //
-// The grid also notes which rows may have been written since its owner last
-// reset the note, so that a screen encoder compares only those with what the
-// terminal shows. Every way to a cell marks its row (a mutable at() too, even
-// when only read); a new grid, a copy and an assignment have every row
-// marked. The note is bookkeeping: == leaves it out.
+// The grid also notes which cells may have been written since its owner last
+// reset the note, row by row and in each row the span of columns, so that a
+// screen encoder compares only those with what the terminal shows (a
+// keystroke writes one cell of 2,000). Every way to a cell marks it (a
+// mutable at() too, even when only read); a new grid, a copy and an
+// assignment have every cell marked. The note is bookkeeping: == leaves it
+// out.
 class CellGrid {
  public:
   CellGrid();
@@ -70,18 +90,21 @@ class CellGrid {
   // Cells, cursor and attribute alike; the rows written do not count.
   bool operator==(const CellGrid& other) const;
 
-  // The rows that may hold other cells than at the last resetRowsWritten().
-  const RowSet& rowsWritten() const { return rowsWritten_; }
-  void resetRowsWritten() { rowsWritten_.reset(); }
+  // The rows that may hold other cells than at the last resetRowsWritten(),
+  // and in each the columns that may.
+  const RowSet& rowsWritten() const { return written_.rows; }
+  const WrittenCells& written() const { return written_; }
+  void resetRowsWritten() { written_ = WrittenCells{}; }
 
  private:
-  void markRows(int fromRow, int toRow);
+  void markColumns(int row, int fromColumn, int toColumn);
+  void markEverything() { written_ = WrittenCells::everything(); }
 
   std::array<Cell, kColumns * kRows> cells_;
   int cursorColumn_ = 1;
   int cursorRow_ = 1;
   std::uint8_t attribute_ = 0x07;
-  RowSet rowsWritten_ = RowSet().set();
+  WrittenCells written_ = WrittenCells::everything();
 };
 
 }  // namespace lorvex::ansi

@@ -37,7 +37,7 @@ void TerminalSide::bell() {
 void TerminalSide::flush() {
   if (gone_ || !dirty_) return;
   dirty_ = false;
-  std::string bytes = encoder_.update(screen_, screen_.rowsWritten());
+  std::string bytes = encoder_.update(screen_, screen_.written());
   screen_.resetRowsWritten();
   bytes.append(static_cast<std::size_t>(bells_), '\a');
   bells_ = 0;

@@ -81,16 +81,17 @@ void forEachRow(const ansi::RowSet& rows, Visit&& visit) {
 // A cell is its two bytes, so cells compare as bytes too.
 static_assert(sizeof(Cell) == 2 && std::has_unique_object_representations_v<Cell>);
 
-// The columns of a row whose cells do not look alike: the one pass over a
-// row that painting it needs. Four cells at a time are skipped while they are
-// the very same bytes, as most cells of a row written are.
-ColumnSet changedColumns(const CellGrid& shown, const CellGrid& target, int row) {
+// The columns of a row's span whose cells do not look alike: the one pass
+// over a row that painting it needs. Four cells at a time are skipped while
+// they are the very same bytes, as most cells of a row written are.
+ColumnSet changedColumns(const CellGrid& shown, const CellGrid& target, int row, ansi::ColumnSpan span) {
   constexpr std::size_t kChunk = sizeof(std::uint64_t) / sizeof(Cell);
   static_assert(kColumns % kChunk == 0);
   const Cell* before = rowOf(shown, row);
   const Cell* after = rowOf(target, row);
   ColumnSet columns;
-  for (std::size_t start = 0; start < static_cast<std::size_t>(kColumns); start += kChunk) {
+  const std::size_t end = span.last;  // past the span's last cell, counted from 0
+  for (std::size_t start = (span.first - 1u) / kChunk * kChunk; start < end; start += kChunk) {
     if (std::memcmp(before + start, after + start, sizeof(std::uint64_t)) == 0) continue;
     for (std::size_t i = start; i < start + kChunk; ++i) {
       if (!looksAlike(before[i], after[i])) columns.set(static_cast<int>(i) + 1);
@@ -99,8 +100,10 @@ ColumnSet changedColumns(const CellGrid& shown, const CellGrid& target, int row)
   return columns;
 }
 
-bool sameRow(const CellGrid& shown, const CellGrid& target, int row) {
-  return std::memcmp(rowOf(shown, row), rowOf(target, row), kColumns * sizeof(Cell)) == 0;
+bool sameCells(const CellGrid& shown, const CellGrid& target, int row, ansi::ColumnSpan span) {
+  if (span.empty()) return true;
+  const std::size_t from = span.first - 1u;
+  return std::memcmp(rowOf(shown, row) + from, rowOf(target, row) + from, (span.last - from) * sizeof(Cell)) == 0;
 }
 
 // One row of a terminal state with the cursor and attribute: all that
@@ -148,8 +151,8 @@ class Painter {
 
   // The columns found changed stay so while the row is painted: painting
   // one cell, or writing the cells before it again, changes none after it.
-  void paintRow(int row) {
-    const ColumnSet changed = changedColumns(state_.cells, target_, row);
+  void paintRow(int row, ansi::ColumnSpan span) {
+    const ColumnSet changed = changedColumns(state_.cells, target_, row, span);
     if (changed.none()) return;
     const int tail = blankTailStart(row, changed.last());
     paintCells(row, 1, tail - 1, changed);
@@ -269,10 +272,13 @@ class Painter {
 };
 
 // The rows among those named whose cells are not exactly the terminal's.
-ansi::RowSet rowsDiffering(const State& state, const CellGrid& target, const ansi::RowSet& rows) {
-  ansi::RowSet differing;
-  forEachRow(rows, [&](int row) {
-    if (!sameRow(state.cells, target, row)) differing.set(static_cast<std::size_t>(row - 1));
+ansi::WrittenCells cellsDiffering(const State& state, const CellGrid& target, const ansi::WrittenCells& changed) {
+  ansi::WrittenCells differing;
+  forEachRow(changed.rows, [&](int row) {
+    const ansi::ColumnSpan span = changed.columnsOf(row);
+    if (sameCells(state.cells, target, row, span)) return;
+    differing.rows.set(static_cast<std::size_t>(row - 1));
+    differing.columns[static_cast<std::size_t>(row - 1)] = span;
   });
   return differing;
 }
@@ -290,9 +296,10 @@ bool tooFewRowsToClear(const ansi::RowSet& rows) {
   return true;
 }
 
-int changedCells(const State& state, const CellGrid& target, const ansi::RowSet& rows) {
+int changedCells(const State& state, const CellGrid& target, const ansi::WrittenCells& cells) {
   int count = 0;
-  forEachRow(rows, [&](int row) { count += changedColumns(state.cells, target, row).count(); });
+  forEachRow(cells.rows,
+             [&](int row) { count += changedColumns(state.cells, target, row, cells.columnsOf(row)).count(); });
   return count;
 }
 
@@ -314,11 +321,12 @@ int commonBackground(const CellGrid& target) {
 
 // Paints the rows named, every row after a clear.
 std::string paint(State& state, const CellGrid& target, Glyphs glyphs, bool eightyColumns, bool clearFirst,
-                  const ansi::RowSet& rows) {
+                  const ansi::WrittenCells& cells) {
   std::string out;
   Painter painter(state, target, glyphs, eightyColumns, out);
   if (clearFirst) painter.clearScreen(commonBackground(target));
-  forEachRow(clearFirst ? ansi::RowSet().set() : rows, [&painter](int row) { painter.paintRow(row); });
+  const ansi::WrittenCells& painted = clearFirst ? ansi::WrittenCells::everything() : cells;
+  forEachRow(painted.rows, [&](int row) { painter.paintRow(row, painted.columnsOf(row)); });
   painter.reach({target.cursorColumn(), target.cursorRow()}, false);
   return out;
 }
@@ -334,18 +342,18 @@ void ScreenEncoder::setCharset(ansi::Charset charset) {
   forget();
 }
 
-std::string ScreenEncoder::update(const CellGrid& target) { return update(target, ansi::RowSet().set()); }
+std::string ScreenEncoder::update(const CellGrid& target) { return update(target, ansi::WrittenCells::everything()); }
 
-// Rows outside rowsChanged look as the terminal shows them (the last update
-// made them so and they have not changed since), so they would send nothing:
-// only the rows named are compared.
-std::string ScreenEncoder::update(const CellGrid& target, const ansi::RowSet& rowsChanged) {
+// Cells outside those changed look as the terminal shows them (the last
+// update made them so and they have not changed since), so they would send
+// nothing: only the cells named are compared.
+std::string ScreenEncoder::update(const CellGrid& target, const ansi::WrittenCells& changed) {
   if (!state_.known) return paint(state_, target, {charset_, c1_}, eightyColumns_, true, {});
-  const ansi::RowSet differing = rowsDiffering(state_, target, rowsChanged);
-  if (differing.none()) return paint(state_, target, {charset_, c1_}, eightyColumns_, false, {});  // the cursor at most
+  const ansi::WrittenCells differing = cellsDiffering(state_, target, changed);
+  if (differing.rows.none()) return paint(state_, target, {charset_, c1_}, eightyColumns_, false, {});  // the cursor
   // A few changed cells are painted where they are; only past the threshold
   // are both ways tried, each on its own copy of what the terminal shows.
-  if (tooFewRowsToClear(differing) || changedCells(state_, target, differing) <= kClearThreshold) {
+  if (tooFewRowsToClear(differing.rows) || changedCells(state_, target, differing) <= kClearThreshold) {
     return paint(state_, target, {charset_, c1_}, eightyColumns_, false, differing);
   }
   // The two tries are whole screens (4 KB each): on the heap, so that the

@@ -39,10 +39,10 @@ class ScreenEncoder {
   // The bytes that make the terminal show target's cells, with its cursor
   // where target's is.
   std::string update(const ansi::CellGrid& target);
-  // The same, looking only at the rows named: the caller promises that every
-  // other row holds what it held at the last update (a grid's rowsWritten()
+  // The same, looking only at the cells named: the caller promises that every
+  // other cell holds what it held at the last update (a grid's written()
   // since then). Once the terminal is forgotten every row is painted anyway.
-  std::string update(const ansi::CellGrid& target, const ansi::RowSet& rowsChanged);
+  std::string update(const ansi::CellGrid& target, const ansi::WrittenCells& changed);
 
   // What the terminal shows, as far as the encoder knows.
   struct TerminalState {

@@ -122,60 +122,64 @@ TEST(CellGrid, AtClampsOutsideCoordinates) {
   EXPECT_EQ(&grid.at(200, 30), &grid.at(80, 25));
 }
 
-// The rows of a set, in order.
-std::vector<int> rowsOf(const RowSet& rows) {
-  std::vector<int> numbers;
+// The cells marked, row by row with each row's columns ("3:5-5 9:1-1"), or
+// "every cell".
+std::string writtenOf(const WrittenCells& written) {
+  const WrittenCells& all = WrittenCells::everything();
+  if (written.rows == all.rows && written.columns == all.columns) return "every cell";
+  std::string text;
   for (int row = 1; row <= kRows; ++row) {
-    if (rows.test(static_cast<std::size_t>(row - 1))) numbers.push_back(row);
+    if (!written.rows.test(static_cast<std::size_t>(row - 1))) continue;
+    const ColumnSpan span = written.columnsOf(row);
+    if (!text.empty()) text += ' ';
+    text += std::to_string(row) + ":" + std::to_string(span.first) + "-" + std::to_string(span.last);
   }
-  return numbers;
-}
-
-std::vector<int> everyRow() {
-  std::vector<int> rows;
-  for (int row = 1; row <= kRows; ++row) rows.push_back(row);
-  return rows;
+  return text;
 }
 
 struct WriteCase {
   const char* name;
   std::function<void(CellGrid&)> change;
-  std::vector<int> marked;
+  std::string marked;
 };
 
-// What an encoder may skip rests on this: every way to a cell marks its
-// row; moving the cursor and choosing a colour mark none.
-TEST(CellGrid, MarksTheRowsItWrites) {
+// What an encoder may skip rests on this: every way to a cell marks it, with
+// the columns of its row between the first and the last written; moving the
+// cursor and choosing a colour mark none.
+TEST(CellGrid, MarksTheCellsItWrites) {
   const WriteCase cases[] = {
-      {"cursor and colour", [](CellGrid& g) { g.moveTo(9, 9); g.setAttribute(0x1E); g.carriageReturn(); g.backspace(); }, {}},
-      {"line feed above the bottom", [](CellGrid& g) { g.moveTo(3, 24); g.lineFeed(); }, {}},
-      {"a glyph", [](CellGrid& g) { g.moveTo(5, 3); g.put('a'); }, {3}},
-      {"a glyph at column 80", [](CellGrid& g) { g.moveTo(80, 3); g.put('a'); }, {3}},
-      {"the same row twice", [](CellGrid& g) { g.moveTo(5, 3); g.put('a'); g.moveTo(5, 3); g.put('b'); }, {3}},
-      {"a cell through at()", [](CellGrid& g) { g.at(1, 9) = Cell{'z', 0x4F}; }, {9}},
-      {"a cell put back as it was", [](CellGrid& g) { const Cell was = g.at(7, 11); g.at(7, 11) = was; }, {11}},
-      {"clear to the end of a line", [](CellGrid& g) { g.moveTo(40, 7); g.clearToEndOfLine(); }, {7}},
-      {"a blank over three rows", [](CellGrid& g) { g.blank(70, 4, 10, 6); }, {4, 5, 6}},
-      {"a blank backwards", [](CellGrid& g) { g.blank(10, 6, 70, 4); }, {}},
-      {"a glyph at the last cell", [](CellGrid& g) { g.moveTo(80, 25); g.put('!'); }, everyRow()},
-      {"a line feed at the bottom", [](CellGrid& g) { g.moveTo(1, 25); g.lineFeed(); }, everyRow()},
-      {"clear", [](CellGrid& g) { g.clear(); }, everyRow()},
-      {"another grid assigned", [](CellGrid& g) { g = letteredRows(); }, everyRow()},
+      {"cursor and colour", [](CellGrid& g) { g.moveTo(9, 9); g.setAttribute(0x1E); g.carriageReturn(); g.backspace(); }, ""},
+      {"line feed above the bottom", [](CellGrid& g) { g.moveTo(3, 24); g.lineFeed(); }, ""},
+      {"a glyph", [](CellGrid& g) { g.moveTo(5, 3); g.put('a'); }, "3:5-5"},
+      {"a glyph at column 80", [](CellGrid& g) { g.moveTo(80, 3); g.put('a'); }, "3:80-80"},
+      {"the same cell twice", [](CellGrid& g) { g.moveTo(5, 3); g.put('a'); g.moveTo(5, 3); g.put('b'); }, "3:5-5"},
+      {"cells of a row apart", [](CellGrid& g) { for (const int column : {5, 60, 30}) { g.moveTo(column, 3); g.put('a'); } }, "3:5-60"},
+      {"a cell through at()", [](CellGrid& g) { g.at(1, 9) = Cell{'z', 0x4F}; }, "9:1-1"},
+      {"a cell put back as it was", [](CellGrid& g) { const Cell was = g.at(7, 11); g.at(7, 11) = was; }, "11:7-7"},
+      {"a cell off the screen", [](CellGrid& g) { g.at(99, 30) = Cell{'z', 0x4F}; }, "25:80-80"},
+      {"clear to the end of a line", [](CellGrid& g) { g.moveTo(40, 7); g.clearToEndOfLine(); }, "7:40-80"},
+      {"a blank over three rows", [](CellGrid& g) { g.blank(70, 4, 10, 6); }, "4:70-80 5:1-80 6:1-10"},
+      {"a blank backwards", [](CellGrid& g) { g.blank(10, 6, 70, 4); }, ""},
+      {"a glyph at the last cell", [](CellGrid& g) { g.moveTo(80, 25); g.put('!'); }, "every cell"},
+      {"a line feed at the bottom", [](CellGrid& g) { g.moveTo(1, 25); g.lineFeed(); }, "every cell"},
+      {"clear", [](CellGrid& g) { g.clear(); }, "every cell"},
+      {"another grid assigned", [](CellGrid& g) { g = letteredRows(); }, "every cell"},
   };
   for (const WriteCase& c : cases) {
     CellGrid grid = letteredRows();
     grid.resetRowsWritten();
     c.change(grid);
-    EXPECT_EQ(rowsOf(grid.rowsWritten()), c.marked) << c.name;
+    EXPECT_EQ(writtenOf(grid.written()), c.marked) << c.name;
   }
 }
 
-TEST(CellGrid, ANewGridAndACopyHaveEveryRowMarked) {
+TEST(CellGrid, ANewGridAndACopyHaveEveryCellMarked) {
   CellGrid grid;
-  EXPECT_EQ(rowsOf(grid.rowsWritten()), everyRow());
+  EXPECT_EQ(writtenOf(grid.written()), "every cell");
   grid.resetRowsWritten();
+  EXPECT_EQ(writtenOf(grid.written()), "");
   const CellGrid copy = grid;
-  EXPECT_EQ(rowsOf(copy.rowsWritten()), everyRow());
+  EXPECT_EQ(writtenOf(copy.written()), "every cell");
   // Bookkeeping only: the two still hold the same screen.
   EXPECT_EQ(copy, grid);
 }

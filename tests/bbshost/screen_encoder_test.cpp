@@ -115,16 +115,16 @@ void changeMore(CellGrid& grid, CellGrid& saved, int update) {
   }
 }
 
-// An encoder that looks only at the rows the grid marks sends the very bytes
+// An encoder that looks only at the cells the grid marks sends the very bytes
 // of one that compares every row, whatever the grid went through.
-TEST(ScreenEncoder, TheRowsWrittenAloneGiveTheBytesOfEveryRow) {
+TEST(ScreenEncoder, TheCellsWrittenAloneGiveTheBytesOfEveryRow) {
   for (const ansi::Charset charset : {ansi::Charset::cp437, ansi::Charset::utf8}) {
     for (unsigned seed = 1; seed <= 3; ++seed) {
       GridScrambler scrambler(seed);
       ScreenEncoder everyRow(charset);
-      ScreenEncoder rowsWritten(charset);
+      ScreenEncoder cellsWritten(charset);
       everyRow.setTerminalColumns(80);
-      rowsWritten.setTerminalColumns(80);
+      cellsWritten.setTerminalColumns(80);
       CellGrid grid;
       CellGrid saved;
       for (int update = 0; update < 60; ++update) {
@@ -132,10 +132,10 @@ TEST(ScreenEncoder, TheRowsWrittenAloneGiveTheBytesOfEveryRow) {
         changeMore(grid, saved, update);
         if (update == 30) {
           everyRow.forget();
-          rowsWritten.forget();
+          cellsWritten.forget();
         }
         const std::string expected = everyRow.update(grid);
-        ASSERT_EQ(rowsWritten.update(grid, grid.rowsWritten()), expected) << "seed " << seed << " update " << update;
+        ASSERT_EQ(cellsWritten.update(grid, grid.written()), expected) << "seed " << seed << " update " << update;
         grid.resetRowsWritten();
       }
     }
