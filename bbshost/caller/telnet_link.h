@@ -41,8 +41,9 @@ enum class TelnetOrigin {
 // is not asked for anything: its options are the BBS's. IAC is doubled going
 // out and undone coming in; CR NUL and CR LF arrive as one Enter, also when a
 // read splits the pair. The editing functions a client may send for keys
-// (EC, IP, SUSP) arrive as those keys. Output goes out without blocking: what the caller
-// does not take at once is held, up to kHeldOutputCap (see OutputQueue).
+// (EC, IP, SUSP) arrive as those keys. Output goes out without blocking:
+// what the caller does not take at once is held, up to kHeldOutputCap (see
+// OutputQueue).
 class TelnetLink : public Endpoint {
  public:
   TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin origin = TelnetOrigin::accepted);
