@@ -119,7 +119,9 @@ EndpointInput TelnetLink::read() {
   input.bytes = std::exchange(in_, {});
   input.closed = closed_;
   input.charset = std::exchange(charsetChanged_, std::nullopt);
-  input.repaint = std::exchange(resized_, false) || (callerEchoes_ && !input.bytes.empty());
+  const bool resized = std::exchange(resized_, false);
+  const bool asked = std::exchange(areYouThere_, false);
+  input.repaint = resized || asked || (callerEchoes_ && !input.bytes.empty());
   return input;
 }
 
@@ -209,16 +211,20 @@ void TelnetLink::negotiated(const telnet_event_t& event) {
 // A telnet client may send keys as the telnet functions they stand for
 // (PuTTY's "Keyboard sends Telnet special commands": Backspace as EC,
 // Ctrl-C as IP, Ctrl-Z as SUSP): they reach the door as those keys. AYT
-// asks for evidence that the host is there: a bell, which leaves the
-// caller's screen as it is. During a transfer the connection is the
-// transfer's, and nothing is added to it.
+// asks for evidence that the host is there: a bell, and the caller's screen
+// painted afresh, as a client that asks from a prompt of its own (telnet's
+// "send ayt") has written that prompt over the chat. During a transfer the
+// connection is the transfer's, and nothing is added to it.
 void TelnetLink::callerFunction(unsigned char function) {
   if (transferring_) return;
   switch (function) {
     case TELNET_EC: receiveData("\b", 1); break;
     case TELNET_IP: receiveData("\x03", 1); break;
     case TELNET_SUSP: receiveData("\x1a", 1); break;
-    case TELNET_AYT: out_.push_back('\a'); break;
+    case TELNET_AYT:
+      out_.push_back('\a');
+      areYouThere_ = true;
+      break;
     default: break;
   }
 }

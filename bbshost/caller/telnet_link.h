@@ -127,6 +127,7 @@ class TelnetLink : public Endpoint {
   bool typeAnswered_ = false;
   std::optional<ansi::Charset> charsetChanged_;
   bool resized_ = false;
+  bool areYouThere_ = false;  // the caller asked (AYT): its screen is painted afresh
   // The caller refused the host's echo (line mode): what it types, it shows
   // itself, over the screen the host painted.
   bool callerEchoes_ = false;

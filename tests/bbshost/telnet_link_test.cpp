@@ -146,6 +146,7 @@ struct FunctionCase {
   std::string sent;
   std::string typed;     // what the door gets
   std::string answered;  // what the caller gets back
+  bool repainted;        // the caller's screen is painted afresh
 };
 
 class TelnetFunctions : public TelnetLinkTest, public ::testing::WithParamInterface<FunctionCase> {};
@@ -154,18 +155,21 @@ class TelnetFunctions : public TelnetLinkTest, public ::testing::WithParamInterf
 // Ctrl-C and Ctrl-Z) types the same as one that sends the keys.
 TEST_P(TelnetFunctions, ArriveAsTheKeysTheyStandFor) {
   callerSends(GetParam().sent);
-  EXPECT_EQ(link_->read().bytes, GetParam().typed);
+  const EndpointInput input = link_->read();
+  EXPECT_EQ(input.bytes, GetParam().typed);
+  EXPECT_EQ(input.repaint, GetParam().repainted);
   EXPECT_EQ(callerReceives(), GetParam().answered);
+  EXPECT_FALSE(link_->read().repaint);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TelnetFunctions,
-    ::testing::Values(FunctionCase{"EraseCharacter", "ab\xff\xf7" "c"s, "ab\bc", ""},
-                      FunctionCase{"InterruptProcess", "\xff\xf4"s, "\x03", ""},
-                      FunctionCase{"SuspendProcess", "\xff\xed"s, "\x1a", ""},
-                      FunctionCase{"AreYouThereRingsTheBell", "a\xff\xf6"s, "a", "\a"},
+    ::testing::Values(FunctionCase{"EraseCharacter", "ab\xff\xf7" "c"s, "ab\bc", "", false},
+                      FunctionCase{"InterruptProcess", "\xff\xf4"s, "\x03", "", false},
+                      FunctionCase{"SuspendProcess", "\xff\xed"s, "\x1a", "", false},
+                      FunctionCase{"AreYouThereRingsAndRepaints", "a\xff\xf6"s, "a", "\a", true},
                       // Erase line, abort output, break, no operation, abort: no key stands for them.
-                      FunctionCase{"OthersAreNoKeys", "\xff\xf8\xff\xf5\xff\xf3\xff\xf1\xff\xee" "x"s, "x", ""}),
+                      FunctionCase{"OthersAreNoKeys", "\xff\xf8\xff\xf5\xff\xf3\xff\xf1\xff\xee" "x"s, "x", "", false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The host never asks for compression: bytes after a caller's COMPRESS2
