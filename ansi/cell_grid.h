@@ -87,14 +87,12 @@ class CellGrid {
   // Every cell in reading order, row 1 first: for code that compares whole screens.
   const std::array<Cell, kColumns * kRows>& cells() const { return cells_; }
 
-  // Cells, cursor and attribute alike; the rows written do not count.
+  // Cells, cursor and attribute alike; the note of what was written does not count.
   bool operator==(const CellGrid& other) const;
 
-  // The rows that may hold other cells than at the last resetRowsWritten(),
-  // and in each the columns that may.
-  const RowSet& rowsWritten() const { return written_.rows; }
+  // The cells that may differ from what they held at the last resetWritten().
   const WrittenCells& written() const { return written_; }
-  void resetRowsWritten() { written_ = WrittenCells{}; }
+  void resetWritten() { written_ = WrittenCells{}; }
 
  private:
   void markColumns(int row, int fromColumn, int toColumn);

@@ -38,7 +38,7 @@ void TerminalSide::flush() {
   if (gone_ || !dirty_) return;
   dirty_ = false;
   std::string bytes = encoder_.update(screen_, screen_.written());
-  screen_.resetRowsWritten();
+  screen_.resetWritten();
   bytes.append(static_cast<std::size_t>(bells_), '\a');
   bells_ = 0;
   if (!bytes.empty() && !endpoint_.send(bytes)) gone_ = true;

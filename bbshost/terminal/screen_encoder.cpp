@@ -271,7 +271,8 @@ class Painter {
   std::string& out_;
 };
 
-// The rows among those named whose cells are not exactly the terminal's.
+// The rows among those named whose cells (in the columns named) are not
+// exactly the terminal's, with those columns.
 ansi::WrittenCells cellsDiffering(const State& state, const CellGrid& target, const ansi::WrittenCells& changed) {
   ansi::WrittenCells differing;
   forEachRow(changed.rows, [&](int row) {
@@ -319,7 +320,7 @@ int commonBackground(const CellGrid& target) {
   return static_cast<int>(best);
 }
 
-// Paints the rows named, every row after a clear.
+// Paints the cells named, every cell after a clear.
 std::string paint(State& state, const CellGrid& target, Glyphs glyphs, bool eightyColumns, bool clearFirst,
                   const ansi::WrittenCells& cells) {
   std::string out;

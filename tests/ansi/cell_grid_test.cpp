@@ -167,7 +167,7 @@ TEST(CellGrid, MarksTheCellsItWrites) {
   };
   for (const WriteCase& c : cases) {
     CellGrid grid = letteredRows();
-    grid.resetRowsWritten();
+    grid.resetWritten();
     c.change(grid);
     EXPECT_EQ(writtenOf(grid.written()), c.marked) << c.name;
   }
@@ -176,7 +176,7 @@ TEST(CellGrid, MarksTheCellsItWrites) {
 TEST(CellGrid, ANewGridAndACopyHaveEveryCellMarked) {
   CellGrid grid;
   EXPECT_EQ(writtenOf(grid.written()), "every cell");
-  grid.resetRowsWritten();
+  grid.resetWritten();
   EXPECT_EQ(writtenOf(grid.written()), "");
   const CellGrid copy = grid;
   EXPECT_EQ(writtenOf(copy.written()), "every cell");

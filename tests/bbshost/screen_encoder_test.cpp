@@ -136,7 +136,7 @@ TEST(ScreenEncoder, TheCellsWrittenAloneGiveTheBytesOfEveryRow) {
         }
         const std::string expected = everyRow.update(grid);
         ASSERT_EQ(cellsWritten.update(grid, grid.written()), expected) << "seed " << seed << " update " << update;
-        grid.resetRowsWritten();
+        grid.resetWritten();
       }
     }
   }
