@@ -56,6 +56,11 @@ struct Tally {
   std::vector<double> cpuPerKeyByRound;  // microseconds
 };
 
+// "1 session", "50 sessions".
+std::string sessionsText(const Load& load) {
+  return std::to_string(load.sessions) + (load.sessions == 1 ? " session" : " sessions");
+}
+
 bool isLetter(char key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
 
 // One server kind's sessions and where each is in its text.
@@ -180,8 +185,8 @@ void reportRoundRatios(const Tally& minimal, const Tally& host) {
 }
 
 void report(const Load& load, const Reference& reference, const Tally& minimal, const Tally& host) {
-  std::printf("%d session%s typing at once: %d rounds of %d keys a session each, a key every %lld ms\n",
-              load.sessions, load.sessions == 1 ? "" : "s", load.rounds, load.keysPerTurn,
+  std::printf("%s typing at once: %d rounds of %d keys a session each, a key every %lld ms\n",
+              sessionsText(load).c_str(), load.rounds, load.keysPerTurn,
               static_cast<long long>(load.gap.count() / 1000));
   std::printf("  %-24s %10s %10s %9s   (goal: within %.1fx of the minimal)\n", "", reference.name(), "bbshost",
               "ratio", kGoal);
@@ -209,8 +214,7 @@ void run(const Load& load, const HostBuild& build, const Reference& reference, c
   const bool started = startFleet(minimal, load.sessions, startReference) &&
                        startFleet(host, load.sessions, [&](int) { return startBbshost(build, homes, homeNumber++); });
   if (!started) {
-    std::printf("%d session%s: a server did not start or never showed the chat\n", load.sessions,
-                load.sessions == 1 ? "" : "s");
+    std::printf("%s: a server did not start or never showed the chat\n", sessionsText(load).c_str());
     return;
   }
   const Load warmUp{load.sessions, 1, 20, load.gap};
@@ -223,8 +227,8 @@ void run(const Load& load, const HostBuild& build, const Reference& reference, c
     turn(first, load, true);
     turn(second, load, true);
     if (anyEnded(minimal) || anyEnded(host)) {
-      std::printf("%d session%s: a server ended during the run (%s): no figures\n", load.sessions,
-                  load.sessions == 1 ? "" : "s", anyEnded(host) ? "bbshost" : reference.name());
+      std::printf("%s: a server ended during the run (%s): no figures\n", sessionsText(load).c_str(),
+                  anyEnded(host) ? "bbshost" : reference.name());
       return;
     }
   }
