@@ -41,7 +41,8 @@ enum class TelnetOrigin {
 // is not asked for anything: its options are the BBS's. IAC is doubled going
 // out and undone coming in; CR NUL and CR LF arrive as one Enter, also when a
 // read splits the pair. The editing functions a client may send for keys
-// (EC, IP, SUSP) arrive as those keys. Output goes out without blocking:
+// (EC, IP, SUSP) arrive as those keys; an AYT is answered with a bell and a
+// repaint of the caller's screen. Output goes out without blocking:
 // what the caller does not take at once is held, up to kHeldOutputCap (see
 // OutputQueue).
 class TelnetLink : public Endpoint {

@@ -100,6 +100,7 @@ void exchange(TelnetLink& link, Caller& caller, std::string_view piece, std::siz
   check(input.bytes.size() <= piece.size());
   host.handedOn += input.bytes;
   host.sent.append(bells, '\a');
+  if (bells > 0) check(input.repaint);
   check(link.send(input.bytes));
   host.sent += input.bytes;
   check(link.heldBytes() <= lorvex::bbshost::kHeldOutputCap);
