@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ class HostCore {
   // Menu functions, screen files and PEX runs (host_core_menu.cpp).
   void menuFunction(int number, const char* data);
   void showFile(const std::string& name);
+  void showPicture(std::istream& file, std::string piece);
+  void showText(std::istream& file, std::string piece);
+  void pauseOn(const std::string& message);
   void runPexMenu(const std::string& data);
   int showScreenFile(const char* path);
 

@@ -91,25 +91,42 @@ struct MessageCase {
   int number;
   const char* data;
   const char* shown;
+  // The door paints its screen back as soon as a PEX run returns: the host
+  // holds the reason a PEX did not run until a key.
+  bool waitsForAKey;
 };
 
 class MenuMessages : public SessionOperations, public ::testing::WithParamInterface<MessageCase> {};
 
 TEST_P(MenuMessages, AreOneLineOnBothScreens) {
-  run([&](Host& host) { host.HostMenuFunction(GetParam().number, GetParam().data); });
+  sysop_.type("x");
+  int keyAfter = -1;
+  run([&](Host& host) {
+    host.HostMenuFunction(GetParam().number, GetParam().data);
+    keyAfter = host.HostPollKey();
+  });
   const std::string shown = GetParam().shown;
   EXPECT_EQ(sysopRow(1).substr(0, shown.size()), shown);
   EXPECT_EQ(callerRow(1).substr(0, shown.size()), shown);
-  EXPECT_EQ(sysopRow(2).find_first_not_of(' '), std::string::npos);
+  const std::string prompt = "Press any key to continue";
+  if (GetParam().waitsForAKey) {
+    EXPECT_EQ(sysopRow(2).substr(0, prompt.size()), prompt);
+    EXPECT_EQ(callerRow(2).substr(0, prompt.size()), prompt);
+    EXPECT_EQ(keyAfter, 0);
+  } else {
+    EXPECT_EQ(sysopRow(2).find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(keyAfter, 'x');
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuMessages,
-    ::testing::Values(MessageCase{"PexByPath", 60, "/bin/enterpex", "PEX names are bare names, not paths: /bin/enterpex"},
-                      MessageCase{"PexNotFound", 60, "nosuch", "No PEX named nosuch in "},
-                      MessageCase{"FileNotFound", 39, "NOSUCH.TXT", "File not found: NOSUCH.TXT"},
-                      MessageCase{"Download", 32, "/A /I /T", "Downloads are not available."},
-                      MessageCase{"Upload", 33, "/tmp", "Uploads are not available."}),
+    ::testing::Values(
+        MessageCase{"PexByPath", 60, "/bin/enterpex", "PEX names are bare names, not paths: /bin/enterpex", true},
+        MessageCase{"PexNotFound", 60, "nosuch", "No PEX named nosuch in ", true},
+        MessageCase{"FileNotFound", 39, "NOSUCH.TXT", "File not found: NOSUCH.TXT", false},
+        MessageCase{"Download", 32, "/A /I /T", "Downloads are not available.", false},
+        MessageCase{"Upload", 33, "/tmp", "Uploads are not available.", false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SessionOperations, RunsAPexByNameWithItsArguments) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
 
 #include "bbshost/virtual/virtual_host.h"
 
@@ -42,6 +43,62 @@ TEST(ShowFile, ANameThatMatchesNothingIsNotFound) {
     return 0;
   });
   EXPECT_EQ(host.sysopText(1, 1, 28), "File not found: BULLETIN.DOC");
+}
+
+std::string shown(VirtualHost& host, const std::string& bytes, std::string_view typed = "") {
+  host.writeHomeFile("shown.txt", bytes);
+  host.sysopTypes(typed);
+  host.run([&](Host& door, const std::vector<std::string>&) {
+    door.HostMenuFunction(39, "shown.txt");
+    return 0;
+  });
+  return host.sysopText(1, 1, 80);
+}
+
+// The more-prompt comes after a screenful of rows, however long the lines:
+// none scrolls away unseen.
+TEST(ShowFile, LinesWiderThanTheScreenArePagedByTheRowsTheyFill) {
+  std::string text;
+  for (int line = 101; line <= 140; ++line) text += "L" + std::to_string(line) + " " + std::string(150, 'x') + "\r\n";
+  VirtualHost host;
+  EXPECT_EQ(shown(host, text, "n").substr(0, 4), "L101");
+  EXPECT_EQ(host.sysopText(1, 23, 4), "L112");
+  EXPECT_EQ(host.sysopText(1, 24, 12), "More (Y/n)? ");
+}
+
+// A file with no line end at all still stops at the more-prompt.
+TEST(ShowFile, AFileOfOneEndlessLineIsPagedToo) {
+  VirtualHost host;
+  EXPECT_EQ(shown(host, "AB" + std::string(3'000'000, 'z'), "n").substr(0, 3), "ABz");
+  EXPECT_EQ(host.sysopText(1, 24, 12), "More (Y/n)? ");
+}
+
+// A line that fills the 80 columns wraps by itself: its CR LF adds no empty row.
+TEST(ShowFile, ALineOfEightyColumnsTakesOneRow) {
+  VirtualHost host;
+  shown(host, std::string(80, '=') + "\r\nnext\r\n");
+  EXPECT_EQ(host.sysopText(1, 2, 4), "next");
+}
+
+// A DOS editor may end the last line with ^Z instead of CR LF.
+TEST(ShowFile, TheTextBeforeACtrlZIsShownAndNothingAfter) {
+  VirtualHost host;
+  shown(host, "first\r\nlast\x1aSAUCE00 junk");
+  EXPECT_EQ(host.sysopText(1, 2, 12), "last        ");
+  EXPECT_EQ(host.sysopText(1, 3, 12), std::string(12, ' '));
+}
+
+// A picture is read a piece at a time; what it set up in one piece holds in
+// the next: the colour, and a sequence cut in two.
+TEST(ShowFile, APictureLargerThanOneReadPaintsAsOne) {
+  const std::string start = "\x1b[1;33m";
+  const std::size_t piece = 64 * 1024;
+  std::string art = start + std::string(piece - start.size() - 2, 'x') + "\x1b[" + "2J" + "\x1b[5;10HZ";
+  VirtualHost host;
+  shown(host, art);
+  EXPECT_EQ(host.sysopText(1, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(host.sysopScreen().at(10, 5), (ansi::Cell{'Z', 0x0E}));
+  EXPECT_EQ(host.callerScreen().at(10, 5), (ansi::Cell{'Z', 0x0E}));
 }
 
 }  // namespace
