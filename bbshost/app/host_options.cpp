@@ -4,9 +4,12 @@
 
 #include <iostream>
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "bbshost/app/exit_status.h"
+#include "bbshost/app/settings_file.h"
 
 namespace lorvex::bbshost {
 namespace {
@@ -18,26 +21,52 @@ constexpr std::string_view kUnknownKey = "INI was not able to parse ";
 // `stdio = true`. A value is the rest of its line, blanks and all (a BBS
 // name has them); a list is in brackets (`args = [ELIZA 1]`). A key no
 // option has is an error, not a silent no-op.
-void addSettingsFile(CLI::App& app) {
+std::shared_ptr<SettingsFileFormat> addSettingsFile(CLI::App& app) {
   app.set_config("--config", "",
                  "Read settings from this INI file first: each long option a key without its dashes "
                  "(listen = 127.0.0.1:2323, stdio = true, pex = lorvex, args = [ELIZA 1]); the command line wins "
                  "over it");
-  auto format = std::make_shared<CLI::ConfigINI>();
-  format->arrayBounds('[', ']');
-  app.config_formatter(std::move(format));
+  auto format = std::make_shared<SettingsFileFormat>(std::set<std::string>{"args", "page-arg"});
+  app.config_formatter(format);
   app.allow_config_extras(CLI::config_extras_mode::error);
+  return format;
 }
 
-// A fault of the settings file, said with the file's name.
-int settingsFileFault(const CLI::ParseError& error, const std::string& file) {
+bool givenOnCommandLine(const std::string& key, int argc, char** argv) {
+  const std::string option = "--" + key;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == option || argument.starts_with(option + "=")) return true;
+  }
+  return false;
+}
+
+// The line of the settings file an option's error comes from: CLI11 names
+// the option ("--idle-minutes: Value abc not in range"), and one that the
+// command line did not give got its value from the file.
+int lineOfFault(const std::string& what, const SettingsFileFormat& format, int argc, char** argv) {
+  for (auto dashes = what.find("--"); dashes != std::string::npos; dashes = what.find("--", dashes + 2)) {
+    const auto end = what.find_first_of(": ,", dashes);
+    const std::string key = what.substr(dashes + 2, end == std::string::npos ? std::string::npos : end - dashes - 2);
+    const int line = format.lineOf(key);
+    if (line > 0 && !givenOnCommandLine(key, argc, argv)) return line;
+  }
+  return 0;
+}
+
+// A fault of the settings file, said with the file's name and the line.
+int settingsFileFault(const CLI::ParseError& error, const std::string& file, const SettingsFileFormat& format,
+                      int line) {
   std::string what = error.what();
   if (dynamic_cast<const CLI::FileError*>(&error) != nullptr) {
     what = "no such settings file, or it cannot be read";
   } else if (what.starts_with(kUnknownKey)) {
-    what = "\"" + what.substr(kUnknownKey.size()) + "\" is not a setting bbshost knows (see bbshost --help)";
+    const std::string key = what.substr(kUnknownKey.size());
+    line = format.lineOf(key);
+    what = "\"" + key + "\" is not a setting bbshost knows (see bbshost --help)";
   }
-  std::cerr << "bbshost: " << file << ": " << what << "\n";
+  const std::string where = line > 0 ? "line " + std::to_string(line) + ": " : "";
+  std::cerr << "bbshost: " << file << ": " << where << what << "\n";
   return kExitUsage;
 }
 
@@ -178,7 +207,7 @@ std::optional<Command> parseCommand(int argc, char** argv, int& exitCode) {
                "bbshost"};
   app.set_version_flag("--version", "bbshost " LORVEX_VERSION);
   addHostOptions(app, host);
-  addSettingsFile(app);
+  const std::shared_ptr<SettingsFileFormat> settings = addSettingsFile(app);
   CLI::App* attach = addAttach(app, attachOptions);
   CLI::App* list = addList(app, listOptions);
   app.require_subcommand(0, 1);
@@ -193,8 +222,9 @@ std::optional<Command> parseCommand(int argc, char** argv, int& exitCode) {
   } catch (const CLI::ParseError& error) {
     const bool fromFile = dynamic_cast<const CLI::FileError*>(&error) != nullptr ||
                           dynamic_cast<const CLI::ConfigError*>(&error) != nullptr;
-    if (fromFile && app.get_config_ptr()->count() > 0) {
-      exitCode = settingsFileFault(error, app.get_config_ptr()->as<std::string>());
+    const int line = lineOfFault(error.what(), *settings, argc, argv);
+    if ((fromFile || line > 0) && app.get_config_ptr()->count() > 0) {
+      exitCode = settingsFileFault(error, app.get_config_ptr()->as<std::string>(), *settings, line);
       return std::nullopt;
     }
     const int code = app.exit(error);

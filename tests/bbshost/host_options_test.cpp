@@ -59,6 +59,29 @@ TEST_F(SettingsFile, GivesTheOptionsAndTheCommandLineWins) {
   EXPECT_EQ(options.arguments, (std::vector<std::string>{"ELIZA", "1"}));
 }
 
+// A value is the rest of its line: a ";" or "#" in it, brackets that are not
+// a list's, and quotes around the whole of it taken off.
+TEST_F(SettingsFile, AValueIsTheRestOfItsLine) {
+  const std::string file = settings(
+      "\xEF\xBB\xBF# a byte-order mark and a comment\n"
+      "bbs-name = Nite Owl; since 1992 #1\r\n"
+      "sysop = \"Ann O;Brien\"\n"
+      "version-text = [The] Host\n"
+      "user-name =   Ann   Bob  \n"
+      "page-arg = -u\n"
+      "page-arg = [\"ann bob\", 2]\n"
+      "args = [ELIZA, 1]\n");
+  const auto command = parse({"--config", file, "lorvex"});
+  ASSERT_TRUE(command && command->host) << said_;
+  const HostOptions& options = *command->host;
+  EXPECT_EQ(options.bbsName, "Nite Owl; since 1992 #1");
+  EXPECT_EQ(options.sysop, "Ann O;Brien");
+  EXPECT_EQ(options.versionText, "[The] Host");
+  EXPECT_EQ(options.userName, "Ann   Bob");
+  EXPECT_EQ(options.pageArguments, (std::vector<std::string>{"-u", "ann bob", "2"}));
+  EXPECT_EQ(options.arguments, (std::vector<std::string>{"ELIZA", "1"}));
+}
+
 struct FaultCase {
   const char* name;
   const char* text;  // nullptr: no such file
@@ -76,9 +99,14 @@ TEST_P(SettingsFault, IsAUsageErrorNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsFault,
-    ::testing::Values(FaultCase{"UnknownKey", "lisen = 127.0.0.1:23\n",
-                                "\"lisen\" is not a setting bbshost knows"},
-                      FaultCase{"MissingFile", nullptr, "no such settings file"}),
+    ::testing::Values(
+        FaultCase{"UnknownKey", "home = /tmp\nlisen = 127.0.0.1:23\n",
+                  "line 2: \"lisen\" is not a setting bbshost knows"},
+        FaultCase{"MissingFile", nullptr, "no such settings file"},
+        FaultCase{"BadValue", "; node 1\nidle-minutes = abc\n", "line 2: --idle-minutes: Value abc not in range"},
+        FaultCase{"NoSuchHome", "home = /nonexistent/home\n", "line 1: --home: Directory does not exist"},
+        FaultCase{"SetTwice", "sysop = Ann\nbbs-name = Owl\nsysop = Bob\n", "line 3: sysop is set twice (first on line 1)"},
+        FaultCase{"Section", "[bbshost]\nsysop = Ann\n", "line 1: \"[bbshost]\": a settings file has no sections"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
