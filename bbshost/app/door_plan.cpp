@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "ansi/cp437.h"
+#include "bbshost/caller/caller_text.h"
 #include "host/host.h"
 
 namespace lorvex::bbshost {
@@ -39,9 +40,11 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// The drop file's value where it gives one, the option's otherwise.
+// The drop file's value where it gives one, the option's otherwise. A BBS
+// puts the caller's details on the command line as the caller gave them,
+// so the options are cleaned as the drop file's fields are.
 std::string either(const std::string& fromDropFile, const std::string& option) {
-  return fromDropFile.empty() ? option : fromDropFile;
+  return fromDropFile.empty() ? withoutControls(option) : fromDropFile;
 }
 
 }  // namespace
@@ -75,8 +78,8 @@ std::optional<DoorPlan> planDoor(const HostOptions& options, std::string& error)
 // "Calling from" of "City, State" gives the first two.
 LorvexUserRecord callerRecord(const HostOptions& options, const std::optional<DropFile>& dropFile) {
   LorvexUserRecord user{};
-  setUserField(user.Name, sizeof user.Name, dropFile ? dropFile->callerRealName : options.userName);
-  setUserField(user.Alias, sizeof user.Alias, dropFile ? dropFile->callerAlias : options.userAlias);
+  setUserField(user.Name, sizeof user.Name, dropFile ? dropFile->callerRealName : withoutControls(options.userName));
+  setUserField(user.Alias, sizeof user.Alias, dropFile ? dropFile->callerAlias : withoutControls(options.userAlias));
   user.SecurityLevel = dropFile ? dropFile->securityLevel : static_cast<std::uint16_t>(options.userLevel);
   const std::string location = dropFile ? dropFile->callerLocation : std::string();
   const auto comma = location.find(',');
@@ -84,7 +87,7 @@ LorvexUserRecord callerRecord(const HostOptions& options, const std::optional<Dr
   const std::string state = comma == std::string::npos ? "" : trimmed(std::string_view(location).substr(comma + 1));
   setUserField(user.City, sizeof user.City, either(city, options.userCity));
   setUserField(user.State, sizeof user.State, either(state, options.userState));
-  setUserField(user.Country, sizeof user.Country, options.userCountry);
+  setUserField(user.Country, sizeof user.Country, withoutControls(options.userCountry));
   setUserField(user.Phone, sizeof user.Phone, either(dropFile ? dropFile->callerPhone : "", options.userPhone));
   setUserField(user.DataPhone, sizeof user.DataPhone,
                either(dropFile ? dropFile->callerDataPhone : "", options.userDataPhone));

@@ -12,6 +12,7 @@
 #include <limits>
 #include <system_error>
 
+#include "bbshost/caller/caller_text.h"
 #include "bbshost/local/file_descriptor.h"
 
 namespace lorvex {
@@ -32,11 +33,6 @@ std::string_view trim(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-bool isControl(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 0x20 || byte == 0x7F;
 }
 
 std::string upper(std::string_view text) {
@@ -132,10 +128,8 @@ class Reader {
   std::optional<std::string> text(int line, std::string_view meaning) {
     const auto value = field(line, meaning);
     if (!value) return std::nullopt;
-    std::string result;
-    for (const char c : *value) {
-      if (!isControl(c) && result.size() < kDropFileTextLength) result += c;
-    }
+    std::string result = bbshost::withoutControls(*value);
+    if (result.size() > kDropFileTextLength) result.resize(kDropFileTextLength);
     return std::string(trim(result));
   }
 

@@ -111,5 +111,21 @@ TEST_F(DoorPlanTest, TheCallersPlaceAndPhonesComeFromDoorSysOrTheOptions) {
   }
 }
 
+// A BBS puts what the caller gave on the door's command line: none of its
+// control characters reach the door, which shows and logs them.
+TEST_F(DoorPlanTest, TheCallersDetailsFromTheOptionsLoseTheirControlCharacters) {
+  HostOptions options;
+  options.stdio = true;
+  options.userName = "Evil\x1b[2J\x1b]0;pwned\a Name";
+  options.userAlias = "A\x1b[31mred\x7f";
+  options.userCity = "Spring\rfield";
+  options.userCountry = "U\x9bSA";  // a C1 byte is a CP437 letter: kept
+  const LorvexUserRecord user = callerRecord(options, std::nullopt);
+  EXPECT_EQ(userField(user.Name, sizeof user.Name), "Evil[2J]0;pwned Name");
+  EXPECT_EQ(userField(user.Alias, sizeof user.Alias), "A[31mred");
+  EXPECT_EQ(userField(user.City, sizeof user.City), "Springfield");
+  EXPECT_EQ(userField(user.Country, sizeof user.Country), "U\x9bSA");
+}
+
 }  // namespace
 }  // namespace lorvex::bbshost
