@@ -36,8 +36,11 @@ std::vector<std::string> listItems(std::string_view inside) {
   char quote = 0;
   for (const char c : inside) {
     if (quote != 0) {
-      if (c == quote) quote = 0;
-      else item += c;
+      if (c == quote) {
+        quote = 0;
+      } else {
+        item += c;
+      }
     } else if (c == '"' || c == '\'') {
       quote = c;
       started = true;
@@ -69,7 +72,8 @@ std::vector<CLI::ConfigItem> SettingsFileFormat::from_config(std::istream& input
     }
     const auto equals = content.find('=');
     const std::string key = trimmed(std::string_view(content).substr(0, equals));
-    const std::string value = equals == std::string::npos ? "true" : trimmed(std::string_view(content).substr(equals + 1));
+    const std::string value =
+        equals == std::string::npos ? "true" : trimmed(std::string_view(content).substr(equals + 1));
     if (key.empty()) fault(line, "\"" + content + "\" names no setting (write key = value)");
     const auto [first, isNew] = lines_->try_emplace(key, line);
     if (!isNew && !listKeys_.contains(key)) {
@@ -77,7 +81,8 @@ std::vector<CLI::ConfigItem> SettingsFileFormat::from_config(std::istream& input
     }
     std::vector<std::string> inputs = inputsOf(key, value);
     // CLI11 takes one item for an option; a list's lines make one.
-    const auto same = std::find_if(settings.begin(), settings.end(), [&](const auto& item) { return item.name == key; });
+    const auto same =
+        std::find_if(settings.begin(), settings.end(), [&](const auto& item) { return item.name == key; });
     if (same != settings.end()) {
       same->inputs.insert(same->inputs.end(), inputs.begin(), inputs.end());
     } else if (!inputs.empty()) {

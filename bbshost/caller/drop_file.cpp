@@ -41,8 +41,15 @@ std::string upper(std::string_view text) {
   return result;
 }
 
+// A Windows editor may put a UTF-8 byte-order mark first.
+std::string_view withoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
+}
+
 // A DOS editor may leave a ^Z after the last line.
 std::vector<std::string_view> splitLines(std::string_view text) {
+  text = withoutByteOrderMark(text);
   while (!text.empty() && text.back() == '\x1A') text.remove_suffix(1);
   std::vector<std::string_view> lines;
   while (!text.empty()) {
@@ -379,6 +386,7 @@ DropFileFormat formatOf(const std::filesystem::path& path, std::string_view text
   const std::string name = upper(path.filename().string());
   if (name == "DOOR32.SYS") return DropFileFormat::door32Sys;
   if (name == "DOOR.SYS") return DropFileFormat::doorSys;
+  text = withoutByteOrderMark(text);
   const std::string first = upper(trim(text.substr(0, text.find('\n'))));
   return first.starts_with("COM") ? DropFileFormat::doorSys : DropFileFormat::door32Sys;
 }

@@ -42,11 +42,20 @@ bool TextRows::feedByte(char byte) {
     case '\n':
       if (std::exchange(justWrapped_, false)) return true;
       return handOn(TextRow::End::line);
-    case '\r': afterCarriageReturn_ = true; return true;
-    case '\b': column_ = std::max(column_ - 1, 0); break;
-    case '\t': column_ = std::min((column_ / kTabWidth + 1) * kTabWidth, ansi::kColumns - 1); break;
-    case kBell: break;
-    default: ++column_; break;
+    case '\r':
+      afterCarriageReturn_ = true;
+      return true;
+    case '\b':
+      column_ = std::max(column_ - 1, 0);
+      break;
+    case '\t':
+      column_ = std::min((column_ / kTabWidth + 1) * kTabWidth, ansi::kColumns - 1);
+      break;
+    case kBell:
+      break;
+    default:
+      ++column_;
+      break;
   }
   justWrapped_ = false;
   row_ += byte;

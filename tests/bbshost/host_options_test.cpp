@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"MissingFile", nullptr, "no such settings file"},
         FaultCase{"BadValue", "; node 1\nidle-minutes = abc\n", "line 2: --idle-minutes: Value abc not in range"},
         FaultCase{"NoSuchHome", "home = /nonexistent/home\n", "line 1: --home: Directory does not exist"},
-        FaultCase{"SetTwice", "sysop = Ann\nbbs-name = Owl\nsysop = Bob\n", "line 3: sysop is set twice (first on line 1)"},
+        FaultCase{"SetTwice", "sysop = Ann\nbbs-name = Owl\nsysop = Bob\n",
+                  "line 3: sysop is set twice (first on line 1)"},
         FaultCase{"Section", "[bbshost]\nsysop = Ann\n", "line 1: \"[bbshost]\": a settings file has no sections"}),
     [](const auto& test) { return std::string(test.param.name); });
 

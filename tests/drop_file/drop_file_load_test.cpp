@@ -47,9 +47,12 @@ TEST(DropFileLoad, OtherNamesAreReadByTheirFirstLine) {
   std::string error;
   const auto door32 = loadDropFile(node.write("node1.drop", kDoor32), error);
   const auto doorSys = loadDropFile(node.write("node2.drop", testing::readFixture("classic.door.sys")), error);
-  ASSERT_TRUE(door32 && doorSys) << error;
+  const auto marked =
+      loadDropFile(node.write("node3.drop", "\xEF\xBB\xBF" + testing::readFixture("classic.door.sys")), error);
+  ASSERT_TRUE(door32 && doorSys && marked) << error;
   EXPECT_EQ(door32->format, DropFileFormat::door32Sys);
   EXPECT_EQ(doorSys->format, DropFileFormat::doorSys);
+  EXPECT_EQ(marked->format, DropFileFormat::doorSys);
 }
 
 TEST(DropFileLoad, ErrorsNameThePath) {

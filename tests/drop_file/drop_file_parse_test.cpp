@@ -108,6 +108,15 @@ TEST(DropFileFields, Door32SysLocalWithPaddingAndEveryEmulation) {
   }
 }
 
+// Notepad saves a UTF-8 file with a byte-order mark before line 1.
+TEST(DropFileFields, AByteOrderMarkIsNoPartOfTheFirstLine) {
+  std::string error;
+  const auto d = parse("\xEF\xBB\xBF" + door32({{1, "0"}, {6, "Ann"}}), DropFileFormat::door32Sys, error);
+  ASSERT_TRUE(d) << error;
+  EXPECT_EQ(d->commType, CommType::local);
+  EXPECT_EQ(d->callerRealName, "Ann");
+}
+
 TEST(DropFileFields, UnknownEmulationIsAnsiAndNoted) {
   std::string error;
   const auto d = parse(door32({{10, "7"}}), DropFileFormat::door32Sys, error);
