@@ -30,6 +30,8 @@ class AbbreviationScreen : public AbbreviationChat {
  protected:
   AbbreviationScreen() {
     host_.setListPageLength(0);  // no more-prompt in the way of the answers
+    // The pause itself: the keys it drops are marked with endOfPause().
+    host_.registerPex("enterpex", [](Host&, const std::vector<std::string>&) { return 0; });
     host_.onMenuFunction([this](int number, const std::string&) {
       if (number != kRunPex) return;
       sysopAtPause_ = host_.sysopScreen();
