@@ -49,6 +49,15 @@ std::vector<std::string> namesIn(int directory) {
   return names;
 }
 
+// What a file the host made itself would get: read and write for all, less
+// the umask. The mode in the caller's header is the caller's word and none
+// of it is kept: no setuid, setgid or sticky bit, no execute bit.
+mode_t plainFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 bbshost::FileDescriptor openDirectory(const char* path, int flags) {
   return bbshost::FileDescriptor(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags));
 }
@@ -109,6 +118,10 @@ std::optional<std::string> UploadStaging::moveIn(const std::string& name, std::s
   const std::optional<std::string> received = plainName(name) ? find(name) : std::nullopt;
   if (!received) {
     error = "not received as a plain file";
+    return std::nullopt;
+  }
+  if (::fchmodat(staging_.get(), received->c_str(), plainFileMode(), 0) != 0) {
+    error = std::string("cannot set its mode: ") + std::strerror(errno);
     return std::nullopt;
   }
   const std::string shown = shownName(*received);

@@ -36,7 +36,8 @@ class UploadStaging {
 
   const std::filesystem::path& path() const { return stagingPath_; }
   // Moves the regular file rz named (no directory part) from the staging
-  // directory into the upload directory: the name it got there, or nothing
+  // directory into the upload directory, as a plain file (0666 less the
+  // umask, whatever mode the caller sent): the name it got there, or nothing
   // and error says why. rz's messages end a name at its first CR or LF, so
   // a file whose name goes on after one is found by that first part too.
   std::optional<std::string> moveIn(const std::string& name, std::string& error);
