@@ -80,8 +80,8 @@ void LrzszLog::line(std::string_view text) {
   if (text.empty()) return;
   if (startsWith(text, kSending)) return open(text.substr(kSending.size()));
   if (startsWith(text, kReceiving)) return open(text.substr(kReceiving.size()));
-  if (startsWith(text, kBytesSent)) return progressLine(text.substr(kBytesSent.size()));
-  if (startsWith(text, kBytesReceived)) return progressLine(text.substr(kBytesReceived.size()));
+  if (startsWith(text, kBytesSent)) return progressLine(readReport(text.substr(kBytesSent.size())));
+  if (startsWith(text, kBytesReceived)) return receivedLine(text.substr(kBytesReceived.size()));
   if (open_ && contains(text, "Security Violation")) return settle(FileOutcome::refused, text);
   if (const std::size_t at = text.find(kSkippedName); at != std::string_view::npos) {
     return skippedName(text, text.substr(at + kSkippedName.size()));
@@ -110,22 +110,38 @@ void LrzszLog::closeOpenFile() {
   if (onClosed_) onClosed_(file);
 }
 
-// " 1024/3000000   BPS:6607641  ETA 00:00" while under way; the closing
-// report has no ETA (and from sz no total).
-void LrzszLog::progressLine(std::string_view numbers) {
-  if (!open_) return;
+// " 1024/3000000   BPS:6607641  ETA 00:00" while under way. The closing
+// report has blanks where the ETA stood (and from sz no total); an ETA that
+// does not read as mm:ss (rz's for a file of unknown length: "ETA
+// -357841254:56") is still one under way.
+std::optional<LrzszLog::Report> LrzszLog::readReport(std::string_view text) {
+  Report report;
+  const auto bytes = number(text);
+  if (!bytes) return std::nullopt;
+  report.bytes = *bytes;
+  if (skip(text, "/")) report.size = number(text);
+  if (skip(text, "BPS:")) report.rate = number(text).value_or(0);
+  report.closing = trimmed(text).empty();
+  report.secondsLeft = secondsLeft(text);
+  return report;
+}
+
+// rz gives every report its total after a '/'. A name rz can write in the
+// staging directory holds no '/', so what a caller's file name (which may
+// hold CR and LF) puts on a line of its own is never taken for rz's report.
+void LrzszLog::receivedLine(std::string_view numbers) {
+  const std::optional<Report> report = readReport(numbers);
+  if (report && report->size) progressLine(report);
+}
+
+void LrzszLog::progressLine(const std::optional<Report>& report) {
+  if (!open_ || !report) return;
   LoggedFile& file = files_.back();
-  const auto bytes = number(numbers);
-  if (!bytes) return;
-  file.bytes = *bytes;
-  if (skip(numbers, "/")) {
-    if (const auto size = number(numbers)) file.size = *size;
-  }
-  std::uint64_t rate = 0;
-  if (skip(numbers, "BPS:")) rate = number(numbers).value_or(0);
-  const std::optional<int> left = secondsLeft(numbers);
-  finished_ = !left.has_value();
-  if (onProgress_) onProgress_(FileProgress{shownName(file.name), file.bytes, file.size, rate, left});
+  file.bytes = report->bytes;
+  if (report->size) file.size = report->size;
+  finished_ = report->closing;
+  if (onProgress_)
+    onProgress_(FileProgress{shownName(file.name), file.bytes, file.size, report->rate, report->secondsLeft});
 }
 
 // "sz: skipped: PATH" after "Sending: NAME" (sz names the path it was

@@ -54,7 +54,17 @@ class LrzszLog {
   void line(std::string_view text);
   void open(std::string_view name);
   void closeOpenFile();
-  void progressLine(std::string_view numbers);
+  // One of lrzsz's reports on the open file.
+  struct Report {
+    std::uint64_t bytes = 0;
+    std::optional<std::uint64_t> size;
+    std::uint64_t rate = 0;
+    std::optional<int> secondsLeft;
+    bool closing = false;  // the file's last report: it is whole
+  };
+  static std::optional<Report> readReport(std::string_view text);
+  void receivedLine(std::string_view numbers);
+  void progressLine(const std::optional<Report>& report);
   void skippedName(std::string_view text, std::string_view name);
   void settle(FileOutcome outcome, std::string_view reason);
   void keepMessage(std::string_view text);
@@ -64,8 +74,8 @@ class LrzszLog {
   std::string partial_;
   std::vector<LoggedFile> files_;
   bool open_ = false;
-  bool finished_ = false;       // the open file's closing byte count came
-  bool outcomeKnown_ = false;   // the open file was skipped or refused
+  bool finished_ = false;      // the open file's closing report came
+  bool outcomeKnown_ = false;  // the open file was skipped or refused
   std::vector<std::string> messages_;
 };
 

@@ -108,18 +108,21 @@ std::vector<FileResult> sentFiles(const std::vector<std::filesystem::path>& file
 
 // Each file rz took whole moves into the directory; the rest stay as rz
 // reported them (and what was broken off goes with the staging directory).
-// A completed batch may leave files whose names rz's messages could not
-// carry (a line end in the name): they are the caller's too, and move in.
+// At the limit rz has named the file it was writing when it was stopped:
+// the last one, which never moves in. A completed batch may leave files
+// whose names rz's messages could not carry (a line end in the name): they
+// are the caller's too, and move in.
 std::vector<FileResult> receivedFiles(const LrzszLog& log, UploadStaging& staging, const TransferReport& report,
                                       std::uint64_t sizeLimit, ProgressSink& sink) {
   std::vector<FileResult> results;
   const std::vector<LoggedFile>& logged = log.files();
   for (std::size_t i = 0; i < logged.size(); ++i) {
     FileResult result = shown(logged[i]);
-    if (logged[i].outcome == FileOutcome::transferred) {
-      moveIn(logged[i].name, staging, result);
-    } else if (report.end == TransferEnd::overLimit && i + 1 == logged.size()) {
+    if (report.end == TransferEnd::overLimit && i + 1 == logged.size()) {
+      result.outcome = FileOutcome::failed;
       result.reason = "over the upload limit of " + sizeText(sizeLimit) + "; what came of it is removed";
+    } else if (logged[i].outcome == FileOutcome::transferred) {
+      moveIn(logged[i].name, staging, result);
     }
     sink.fileDone(result);
     results.push_back(result);

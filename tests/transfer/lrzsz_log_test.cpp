@@ -74,7 +74,25 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"BrokenOff",
                 "Sending: big\n\rBytes Sent:   1024/3000000   BPS:100  ETA 08:20  \rBytes Sent:   2048/3000000   "
                 "BPS:100  ETA 08:20  ",
-                {{"big", FileOutcome::failed, 2048}}}),
+                {{"big", FileOutcome::failed, 2048}}},
+        // A sender that gives no length (a pipe) gets an ETA of nonsense from rz, which is no closing report.
+        LogCase{"RzBrokenOffWithoutALength",
+                "rz waiting to receive.\r      \rReceiving: stream.bin\n\rBytes received:    1024/      0   "
+                "BPS:3848537 ETA -357841254:56  \rBytes received:  111616/      0   BPS:53662475 ETA 1434282697:48  ",
+                {{"stream.bin", FileOutcome::failed, 111616}}},
+        LogCase{"RzReceivesWithoutALength",
+                "rz waiting to receive.\r      \rReceiving: stream.bin\n\rBytes received:  111616/      0   "
+                "BPS:53662475 ETA 1434282697:48  \rBytes received:  300000/      0   BPS:60608409                "
+                "\r\n\r\nTransfer complete\n",
+                {{"stream.bin", FileOutcome::transferred, 300000}}},
+        // rz prints the caller's name as it came, line ends and all: what follows a line end in it is not rz's.
+        LogCase{"AReportInTheCallersName",
+                "rz waiting to receive.\r      \rReceiving: evil\nBytes received: 10 BPS:1\n",
+                {{"evil", FileOutcome::failed, 0}}},
+        LogCase{"AClosingReportInTheCallersName",
+                "rz waiting to receive.\r      \rReceiving: evil\n\rBytes received:      10 BPS:1                "
+                "\r\n",
+                {{"evil", FileOutcome::failed, 0}}}),
     [](const ::testing::TestParamInfo<LogCase>& logCase) { return std::string(logCase.param.title); });
 
 TEST(LrzszLog, ProgressCarriesNameBytesSizeRateAndTimeLeft) {

@@ -53,7 +53,7 @@ bool drain(int fd, std::string& pending) {
 TestCaller::TestCaller(std::vector<std::string> command, const std::filesystem::path& directory,
                        FileDescriptor socket, CallerOptions options)
     : options_(options), socket_(std::move(socket)), messagesPath_(directory.parent_path() / "caller-messages.txt") {
-  const bool relayed = options.telnet || options.hangUpAfter || options.cancelAfter;
+  const bool relayed = options.telnet || options.hangUpAfter || options.hangUpAt || options.cancelAfter;
   if (!relayed) {
     pid_ = spawn(std::move(command), directory, socket_.get(), messagesPath_);
     return;
@@ -83,6 +83,7 @@ int TestCaller::finish() {
 std::string TestCaller::messages() const { return readFile(messagesPath_); }
 
 bool TestCaller::hungUp() const {
+  if (options_.hangUpAt && hostWire_.find(*options_.hangUpAt) != std::string::npos) return true;
   return options_.hangUpAfter && hostWire_.size() + callerWire_.size() >= *options_.hangUpAfter;
 }
 

@@ -21,6 +21,7 @@ struct CallerOptions {
   bool telnet = false;                     // IAC doubled and undone on the wire
   bool sendsCommands = false;              // telnet: puts IAC NOP and IAC DO LINEMODE into its stream
   std::optional<std::size_t> hangUpAfter;  // closes the connection after this many bytes, either way
+  std::optional<std::string> hangUpAt;     // closes the connection once the host has sent these bytes
   std::optional<std::size_t> cancelAfter;  // sends the ZMODEM cancel after this many bytes from the host
 };
 
