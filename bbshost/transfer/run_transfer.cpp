@@ -174,11 +174,14 @@ void relayTransfer(const TransferRequest& request, CallerLink& link, ProgressSin
   const RelayStop stop = relay.run();
   if (stop != RelayStop::programEnded) child.kill();
   report.exitStatus = child.wait();
-  const bool cancel = stop == RelayStop::sysopCancel || stop == RelayStop::idle || stop == RelayStop::altered ||
-                      stoppedAtLimit(child);
+  // Before the last bytes are read: the caller's answer to a cancel of ours is not a cancel of its own.
+  report.end = endOf(stop, child, report.exitStatus, relay);
+  // Any end but the program's own success (stopped by the host, killed,
+  // crashed, given up) leaves the caller's program mid-transfer: without the
+  // cancel it streams and retries for a minute or more, into the chat.
+  const bool cancel = stop != RelayStop::programEnded || report.exitStatus != 0;
   if (stop != RelayStop::hangUp) relay.finish(cancel);
   log.finish();
-  report.end = endOf(stop, child, report.exitStatus, relay);
   if (report.end == TransferEnd::completed) log.settleUndecidedAsTransferred();
 }
 

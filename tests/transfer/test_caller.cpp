@@ -53,7 +53,8 @@ bool drain(int fd, std::string& pending) {
 TestCaller::TestCaller(std::vector<std::string> command, const std::filesystem::path& directory,
                        FileDescriptor socket, CallerOptions options)
     : options_(options), socket_(std::move(socket)), messagesPath_(directory.parent_path() / "caller-messages.txt") {
-  const bool relayed = options.telnet || options.hangUpAfter || options.hangUpAt || options.cancelAfter;
+  const bool relayed =
+      options.telnet || options.hangUpAfter || options.hangUpAt || options.cancelAfter || options.watched;
   if (!relayed) {
     pid_ = spawn(std::move(command), directory, socket_.get(), messagesPath_);
     return;

@@ -2,9 +2,11 @@
 // cancel from either side, a hang-up, or nothing to do.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,21 @@ std::string pendingAt(int socket) {
     bytes.append(buffer.data(), static_cast<std::size_t>(count));
   }
   return bytes;
+}
+
+// Ends the test's child named name at once, as a crash would: the host's sz
+// or rz (the caller's program is the other one).
+void killChildNamed(const std::string& name) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid;
+    std::string command;
+    std::string state;
+    pid_t parent = 0;
+    if (!(stat >> pid >> command >> state >> parent)) continue;
+    if (parent == ::getpid() && command == "(" + name + ")") ::kill(std::stoi(pid), SIGKILL);
+  }
 }
 
 const char* directionName(TransferDirection direction) {
@@ -138,6 +155,29 @@ TEST_P(TransferEnding, TheCallerCancels) {
 
   EXPECT_EQ(report.end, TransferEnd::cancelledByCaller) << transfer::summary(report, sending());
   for (const transfer::FileResult& file : report.files) EXPECT_NE(file.outcome, FileOutcome::transferred);
+  expectNothingWhole();
+}
+
+// The host's own program dies part-way: the caller's program is cancelled,
+// not left streaming and retrying into what the door reads as typing.
+TEST_P(TransferEnding, TheHostsProgramDyingMidwayCancelsTheCaller) {
+  bool killed = false;
+  sink_.shouldCancel = [this, &killed](const transfer::FileProgress& file) {
+    if (file.bytes > 0 && !killed) killChildNamed(sending() ? "sz" : "rz");
+    killed = killed || file.bytes > 0;
+    return false;
+  };
+  CallerOptions options;
+  options.watched = true;
+  TestCaller caller(callerCommand(), caller_, std::move(callerEnd_), options);
+  const transfer::TransferReport report = run(request());
+
+  EXPECT_NE(caller.finish(), 0) << "the caller's program took the cancel";
+  EXPECT_NE(caller.hostWire().find(transfer::kZmodemCancel), std::string::npos) << "no cancel reached the caller";
+  EXPECT_EQ(report.end, TransferEnd::failed) << transfer::summary(report, sending());
+  EXPECT_EQ(report.exitStatus, -1);
+  ASSERT_EQ(report.files.size(), 1u);
+  EXPECT_EQ(report.files[0].outcome, FileOutcome::failed);
   expectNothingWhole();
 }
 
