@@ -37,6 +37,17 @@ ansi::Charset initialCharset(CharsetChoice choice) { return choice == CharsetCho
 
 bool holdsIac(std::string_view bytes) { return bytes.find(static_cast<char>(TELNET_IAC)) != std::string_view::npos; }
 
+// A CR that ends the bytes may yet be followed by an LF: CR NUL LF reads as
+// CR LF all the same.
+std::string withNulAfterBareCr(std::string_view bytes) {
+  std::string nvt;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    nvt.push_back(bytes[i]);
+    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) nvt.push_back('\0');
+  }
+  return nvt;
+}
+
 }  // namespace
 
 // The link as runTransfer uses it: the socket read and written by the relay,
@@ -269,10 +280,10 @@ void TelnetLink::binaryCommand(unsigned char command) {
 
 // Enter comes as CR NUL or CR LF (or CR alone): one Enter in every case,
 // also when the pair is split across reads. A lone LF is Enter too. During a
-// transfer the data is left exactly as it came.
+// transfer the data is the transfer's.
 void TelnetLink::receiveData(const char* data, std::size_t size) {
   if (transferring_) {
-    transferIn_.append(data, size);
+    receiveTransferData(data, size);
     return;
   }
   for (std::size_t i = 0; i < size; ++i) {
@@ -284,6 +295,18 @@ void TelnetLink::receiveData(const char* data, std::size_t size) {
     }
     afterCarriageReturn_ = byte == '\r';
     in_.push_back(byte == '\n' ? '\r' : byte);
+  }
+}
+
+// Left exactly as it came, but for a caller that refused to send BINARY: it
+// sends a bare CR as CR NUL (RFC 854), and that NUL is telnet's, not the
+// transfer's. An escaped transfer has no NUL of its own to lose.
+void TelnetLink::receiveTransferData(const char* data, std::size_t size) {
+  const bool folds = binaryIn_ == Binary::off;
+  for (std::size_t i = 0; i < size; ++i) {
+    const bool telnetsNul = folds && afterCarriageReturn_ && data[i] == '\0';
+    afterCarriageReturn_ = data[i] == '\r';
+    if (!telnetsNul) transferIn_.push_back(data[i]);
   }
 }
 
@@ -317,8 +340,17 @@ transfer::LinkInput TelnetLink::transferDecode(std::string_view wire) {
   return {std::exchange(transferIn_, {}), std::exchange(out_, {})};
 }
 
+// A caller that refused to take BINARY reads what comes as telnet's NVT,
+// where a CR is followed by LF or NUL, and the NUL is dropped (RFC 854): a
+// bare CR (the end of every hex header) goes as CR NUL, so it arrives as the
+// CR it was.
 std::string TelnetLink::transferEncode(std::string_view data) {
-  telnet_send(telnet_.get(), data.data(), data.size());
+  if (binaryOut_ == Binary::off) {
+    const std::string nvt = withNulAfterBareCr(data);
+    telnet_send(telnet_.get(), nvt.data(), nvt.size());
+  } else {
+    telnet_send(telnet_.get(), data.data(), data.size());
+  }
   return std::exchange(out_, {});
 }
 

@@ -40,11 +40,13 @@ enum class TelnetOrigin {
 // the terminal type (TTYPE) and window size (NAWS). An inherited connection
 // is not asked for anything: its options are the BBS's. IAC is doubled going
 // out and undone coming in; CR NUL and CR LF arrive as one Enter, also when a
-// read splits the pair. The editing functions a client may send for keys
-// (EC, IP, SUSP) arrive as those keys; an AYT is answered with a bell and a
-// repaint of the caller's screen. Output goes out without blocking:
-// what the caller does not take at once is held, up to kHeldOutputCap (see
-// OutputQueue).
+// read splits the pair. A transfer gets the bytes as they came, except that
+// where the caller refused BINARY it keeps to telnet's NVT: its CR NUL comes
+// in as CR, and a bare CR goes out to it as CR NUL. The editing functions a
+// client may send for keys (EC, IP, SUSP) arrive as those keys; an AYT is
+// answered with a bell and a repaint of the caller's screen. Output goes out
+// without blocking: what the caller does not take at once is held, up to
+// kHeldOutputCap (see OutputQueue).
 class TelnetLink : public Endpoint {
  public:
   TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin origin = TelnetOrigin::accepted);
@@ -95,6 +97,7 @@ class TelnetLink : public Endpoint {
   void receiveWaiting();
   void receive(std::string_view wire);
   void receiveData(const char* data, std::size_t size);
+  void receiveTransferData(const char* data, std::size_t size);
   void receiveTerminalType(const char* name);
   void receiveWindowSize(const char* data, std::size_t size);
   void note(std::string text);

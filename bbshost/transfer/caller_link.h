@@ -23,11 +23,13 @@ class CallerLink {
   virtual int inputDescriptor() const = 0;
   // Where bytes for the caller go; the same descriptor as the input for a socket.
   virtual int outputDescriptor() const = 0;
-  // Telnet: commands dropped and IAC IAC undone, nothing else changed (no CR
-  // NUL folding during a transfer). Keeps its state across calls, since a
-  // command can be split between two reads.
+  // Telnet: commands dropped and IAC IAC undone, and CR NUL read as CR from
+  // a caller that refused to send BINARY; nothing else changed. Keeps its
+  // state across calls, since a command or a CR NUL can be split between
+  // two reads.
   virtual LinkInput decode(std::string_view wire) = 0;
-  // Telnet: IAC doubled.
+  // Telnet: IAC doubled, and a bare CR sent as CR NUL to a caller that
+  // refused to take BINARY.
   virtual std::string encode(std::string_view data) = 0;
   // Asks for BINARY both ways; false when the caller refused, and the
   // transfer then escapes every control character.

@@ -34,9 +34,12 @@ std::uint16_t crc16(const std::array<unsigned, 7>& bytes, std::size_t count) {
   return crc;
 }
 
-// CR then LF, each with or without bit 7, as senders end a hex header.
+// CR then LF, each with or without bit 7, as senders end a hex header; or
+// CR NUL, as a telnet without BINARY sends a CR (RFC 854), which rz reads
+// as the CR it is.
 bool isLineEnd(char cr, char lf) {
-  return (static_cast<unsigned char>(cr) & 0x7F) == '\r' && (static_cast<unsigned char>(lf) & 0x7F) == '\n';
+  const bool crHolds = (static_cast<unsigned char>(cr) & 0x7F) == '\r';
+  return crHolds && ((static_cast<unsigned char>(lf) & 0x7F) == '\n' || lf == '\0');
 }
 
 bool repeatable(int type) { return type == kZrqinit || type == kZrinit || type == kZnak || type == kZrpos; }

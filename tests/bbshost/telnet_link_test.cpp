@@ -221,6 +221,19 @@ TEST_F(TelnetLinkTest, ATransferGetsTheBytesAsTheyCame) {
   EXPECT_EQ(link_->read().bytes, "d\r");
 }
 
+// A caller that refused BINARY both ways keeps to telnet's NVT: its CR NUL
+// is a CR, split between reads or not, and a bare CR goes to it as CR NUL.
+TEST_F(TelnetLinkTest, ATransferWithoutBinaryTakesAndGivesCrAsCrNul) {
+  transfer::CallerLink& transfer = link_->transferLink();
+  callerSends("\xff\xfe\x00\xff\xfc\x00"s);
+  EXPECT_FALSE(transfer.beginBinary());
+  EXPECT_EQ(transfer.decode("a\r\0b\r\nc\r"s).data, "a\rb\r\nc\r");
+  EXPECT_EQ(transfer.decode("\0\0d"s).data, "\0d"s);
+  EXPECT_EQ(transfer.encode("**\x18" "B0100000023be50\r\x8a\x11"), "**\x18" "B0100000023be50\r\0\x8a\x11"s);
+  EXPECT_EQ(transfer.encode("e\r\nf\r"), "e\r\nf\r\0"s);
+  transfer.endBinary();
+}
+
 struct BinaryCase {
   const char* name;
   TelnetOrigin origin;

@@ -117,7 +117,8 @@ void TelnetTestClient::receive(unsigned char byte) {
 }
 
 void TelnetTestClient::answer(unsigned char command, unsigned char option) {
-  const bool wanted = option == kBinary || option == kEcho || option == kSga || option == kTtype || option == kNaws;
+  const bool wanted = (option == kBinary && !refusesBinary_) || option == kEcho || option == kSga || option == kTtype ||
+                      option == kNaws;
   if (command == kDo && option == kNaws) {
     type(bytes({kIac, kWill, kNaws, kIac, kSb, kNaws, 0, 80, 0, 25, kIac, kSe}));
   } else if (command == kDo) {

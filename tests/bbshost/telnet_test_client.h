@@ -27,6 +27,9 @@ class TelnetTestClient {
   // Bytes as they go on the wire: an IAC in them is the test's to double.
   void type(std::string_view bytes) const;
   void hangUp();
+  // From now on BINARY is refused both ways, as by a telnet that keeps to
+  // the NVT.
+  void refuseBinary() { refusesBinary_ = true; }
   // The caller's telnet goes to line mode, as inetutils telnet's "mode line"
   // does: it refuses the host's echo (and SGA) and from then on echoes what
   // is typed itself, where its cursor stands, sending a line at a time.
@@ -60,6 +63,7 @@ class TelnetTestClient {
   std::string subnegotiation_;
   std::string commands_;
   std::string wire_;
+  bool refusesBinary_ = false;
 };
 
 }  // namespace lorvex::bbshost::testing

@@ -36,11 +36,12 @@ class TransferSession : public HostFixture {
 
   // bbshost on a free port with the xfer PEX, and a caller greeted.
   TelnetTestClient& connect(const std::vector<std::string>& arguments = {},
-                            const std::vector<std::string>& extraOptions = {}) {
+                            const std::vector<std::string>& extraOptions = {}, bool binary = true) {
     std::vector<std::string> options{"--listen", "127.0.0.1:0", "--files", filesDir_.string()};
     options.insert(options.end(), extraOptions.begin(), extraOptions.end());
     HostProcess& host = start(options, "xfer", arguments);
     client_ = std::make_unique<TelnetTestClient>(host.port(), "ANSI", ansi::Charset::cp437);
+    if (!binary) client_->refuseBinary();
     EXPECT_TRUE(client_->shows("READY"));
     EXPECT_TRUE(host.localShows("READY"));
     return *client_;
@@ -141,6 +142,43 @@ TEST_F(TransferSession, AnUploadOverTheLimitIsStoppedAndSaysSo) {
   EXPECT_NE(log.find("(over the upload limit of 1 MB; what came of it is removed)"), std::string::npos) << log;
   EXPECT_NE(log.find("transfer: " + summary), std::string::npos) << log;
 }
+
+class TransferWithoutBinary : public TransferSession, public ::testing::WithParamInterface<bool> {};
+
+// A caller that refuses BINARY gets an escaped transfer, over telnet's NVT
+// both ways: its telnet sends a bare CR as CR NUL and drops the NUL after a
+// CR it receives, so the host must do the same.
+TEST_P(TransferWithoutBinary, PassesTheFileWithTelnetsCarriageReturns) {
+  const bool sending = GetParam();
+  const std::string bytes = files::everyByteValue() + files::noise(100'000, 4);
+  files::writeFile((sending ? filesDir_ : callerDir_) / "every.bin", bytes);
+  TelnetTestClient& client =
+      connect(sending ? std::vector<std::string>{} : std::vector<std::string>{"UPLOADS"}, {}, false);
+  host_->sysopTypes(sending ? "D" : "U");
+  if (sending) {
+    ASSERT_TRUE(host_->localShows("Send:"));
+    host_->sysopTypes("every.bin\r");
+  }
+  files::CallerOptions options;
+  options.nvt = true;
+  const auto caller = sending ? callerRuns({"rz", "-b"}, kSenderStarts, options)
+                              : callerRuns({"sz", "-b", "every.bin"}, kReceiverStarts, options);
+  ASSERT_EQ(caller->finish(), 0) << caller->messages();
+  ASSERT_TRUE(host_->localShows(sending ? "1 file sent." : "1 file received."));
+  EXPECT_EQ(files::readFile(sending ? callerDir_ / "every.bin" : filesDir_ / "uploads" / "every.bin"), bytes);
+  EXPECT_EQ(files::bareCarriageReturns(caller->hostWire()), 0u) << "a CR the caller's telnet may not take as one";
+  host_->sysopTypes(" ");
+  EXPECT_TRUE(client.shows(sending ? "[32 done]" : "[33 done]"));
+  host_->sysopTypes("\x1b");
+  EXPECT_EQ(host_->wait(), kExitDone);
+  const std::string log = homeFile("BBSHOST.LOG");
+  EXPECT_NE(log.find("the caller refused BINARY; control characters went escaped"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, TransferWithoutBinary, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& sending) {
+                           return std::string(sending.param ? "Download" : "Upload");
+                         });
 
 TEST_F(TransferSession, AHangUpDuringATransferEndsTheSession) {
   files::writeFile(filesDir_ / "big.bin", files::noise(2'000'000, 5));

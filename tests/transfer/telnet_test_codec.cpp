@@ -23,6 +23,32 @@ std::string doubledIac(std::string_view data) {
   return wire;
 }
 
+std::string withNvtCarriageReturns(std::string_view data) {
+  std::string nvt;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    nvt += data[i];
+    if (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n')) nvt += '\0';
+  }
+  return nvt;
+}
+
+std::size_t bareCarriageReturns(std::string_view wire) {
+  std::size_t bare = 0;
+  for (std::size_t i = 0; i < wire.size(); ++i) {
+    if (wire[i] == '\r' && (i + 1 == wire.size() || (wire[i + 1] != '\n' && wire[i + 1] != '\0'))) ++bare;
+  }
+  return bare;
+}
+
+std::string NvtReader::read(std::string_view data) {
+  std::string read;
+  for (const char c : data) {
+    if (!(afterCarriageReturn_ && c == '\0')) read += c;
+    afterCarriageReturn_ = c == '\r';
+  }
+  return read;
+}
+
 std::string TelnetReader::read(std::string_view wire) {
   std::string data;
   for (const char c : wire) {

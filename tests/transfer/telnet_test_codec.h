@@ -14,6 +14,21 @@ inline constexpr char kIac = '\xFF';
 
 std::string doubledIac(std::string_view data);
 
+// A telnet without BINARY keeps to the NVT of RFC 854: a CR not followed
+// by LF is sent as CR NUL, and CR NUL received is a CR.
+std::string withNvtCarriageReturns(std::string_view data);
+// CRs in wire that are followed by neither LF nor NUL: none, for an NVT peer.
+std::size_t bareCarriageReturns(std::string_view wire);
+
+class NvtReader {
+ public:
+  // The data with each CR NUL as CR, also when a read splits the pair.
+  std::string read(std::string_view data);
+
+ private:
+  bool afterCarriageReturn_ = false;
+};
+
 class TelnetReader {
  public:
   // The data in wire, with the commands kept in commands(); a command split

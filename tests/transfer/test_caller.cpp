@@ -115,7 +115,8 @@ void TestCaller::relay(FileDescriptor program) {
       if (count > 0) {
         const std::string_view wire(buffer.data(), static_cast<std::size_t>(count));
         hostWire_ += wire;
-        toProgram += options_.telnet ? reader_.read(wire) : std::string(wire);
+        const std::string data = options_.telnet ? reader_.read(wire) : std::string(wire);
+        toProgram += options_.nvt ? nvtReader_.read(data) : data;
       }
       if (hungUp()) {
         socket_.close();
@@ -131,7 +132,8 @@ void TestCaller::relay(FileDescriptor program) {
       if (count == 0 || (count < 0 && errno != EAGAIN)) programDone = true;
       if (count > 0) {
         const std::string_view data(buffer.data(), static_cast<std::size_t>(count));
-        queue(toHost, options_.telnet ? doubledIac(data) : std::string(data));
+        const std::string sent = options_.nvt ? withNvtCarriageReturns(data) : std::string(data);
+        queue(toHost, options_.telnet ? doubledIac(sent) : sent);
         fromProgram += data.size();
         if (!commandsSent && fromProgram >= kCommandsAfter) {
           queue(toHost, kCommands);

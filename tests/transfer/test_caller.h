@@ -20,6 +20,7 @@ namespace lorvex::testing {
 struct CallerOptions {
   bool telnet = false;                     // IAC doubled and undone on the wire
   bool sendsCommands = false;              // telnet: puts IAC NOP and IAC DO LINEMODE into its stream
+  bool nvt = false;                        // telnet without BINARY: CR NUL for a bare CR, both ways
   std::optional<std::size_t> hangUpAfter;  // closes the connection after this many bytes, either way
   std::optional<std::string> hangUpAt;     // closes the connection once the host has sent these bytes
   std::optional<std::size_t> cancelAfter;  // sends the ZMODEM cancel after this many bytes from the host
@@ -61,6 +62,7 @@ class TestCaller {
   std::string hostWire_;
   std::string callerWire_;
   TelnetReader reader_;
+  NvtReader nvtReader_;
 };
 
 }  // namespace lorvex::testing

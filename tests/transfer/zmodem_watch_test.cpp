@@ -10,6 +10,8 @@
 namespace lorvex::transfer {
 namespace {
 
+using namespace std::string_literals;
+
 // rz's ZRINIT as lrzsz sends it, and other hex headers in the same form.
 const std::string kZrinit = "**\x18" "B0100000023be50\r\x8a\x11";
 const std::string kZrpos0 = "**\x18" "B0900000000a87c\r\x8a\x11";
@@ -55,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"CrcBroken", "**\x18" "B0100000023be51\r\x8a\x11", true, true},
         WatchCase{"LineEndChanged", "**\x18" "B0100000023be50\r\xc3\xa8\x11", true, true},
         WatchCase{"LineEndPlain", "**\x18" "B0100000023be50\r\n\x11", false, true},
+        WatchCase{"LineEndAsATelnetWithoutBinarySendsIt", times("**\x18" "B0100000023be50\r\0\x8a\x11"s, 2), false, true},
         WatchCase{"NoHeaderInData", "*\x18" "Bnot hex at all, and file data \x18\x58", false, false},
         WatchCase{"NothingFromTheCaller", "", false, false}),
     [](const auto& test) { return std::string(test.param.name); });
