@@ -118,8 +118,8 @@ void addCallerOptions(CLI::App& app, HostOptions& options) {
 
 void addUploadLimit(CLI::App& app, HostOptions& options) {
   app.add_option("--upload-limit-mb", options.uploadLimitMb,
-                 "The most one upload may write, its files together, in MB (1,048,576 bytes); the file that "
-                 "would pass it is stopped and removed")
+                 "The most one upload may write, its files together (each 4 KiB at least), in MB (1,048,576 "
+                 "bytes); the file that would pass it is stopped and removed")
       ->check(CLI::Range(1, 1024 * 1024))
       ->capture_default_str();
 }

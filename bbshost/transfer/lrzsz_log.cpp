@@ -54,8 +54,8 @@ std::optional<int> secondsLeft(std::string_view text) {
 
 }  // namespace
 
-LrzszLog::LrzszLog(ProgressHandler onProgress, ClosedHandler onClosed)
-    : onProgress_(std::move(onProgress)), onClosed_(std::move(onClosed)) {}
+LrzszLog::LrzszLog(ProgressHandler onProgress, FileHandler onClosed, FileHandler onOpened)
+    : onProgress_(std::move(onProgress)), onClosed_(std::move(onClosed)), onOpened_(std::move(onOpened)) {}
 
 void LrzszLog::feed(std::string_view bytes) {
   for (const char c : bytes) {
@@ -97,6 +97,7 @@ void LrzszLog::open(std::string_view name) {
   open_ = true;
   finished_ = false;
   outcomeKnown_ = false;
+  if (onOpened_) onOpened_(files_.back());
 }
 
 void LrzszLog::closeOpenFile() {
@@ -142,6 +143,8 @@ void LrzszLog::progressLine(const std::optional<Report>& report) {
   finished_ = report->closing;
   if (onProgress_)
     onProgress_(FileProgress{shownName(file.name), file.bytes, file.size, report->rate, report->secondsLeft});
+  // Nothing follows a closing report about its file.
+  if (finished_) closeOpenFile();
 }
 
 // "sz: skipped: PATH" after "Sending: NAME" (sz names the path it was

@@ -34,9 +34,11 @@ inline constexpr std::size_t kKeptMessages = 16;
 class LrzszLog {
  public:
   using ProgressHandler = std::function<void(const FileProgress&)>;
-  using ClosedHandler = std::function<void(const LoggedFile&)>;
+  using FileHandler = std::function<void(const LoggedFile&)>;
 
-  LrzszLog(ProgressHandler onProgress, ClosedHandler onClosed);
+  // onOpened: lrzsz named a file it is about to transfer. onClosed: the
+  // file's outcome is known, at its closing report at the latest.
+  LrzszLog(ProgressHandler onProgress, FileHandler onClosed, FileHandler onOpened = nullptr);
 
   // Takes the next bytes of the stream, cut anywhere.
   void feed(std::string_view bytes);
@@ -70,7 +72,8 @@ class LrzszLog {
   void keepMessage(std::string_view text);
 
   ProgressHandler onProgress_;
-  ClosedHandler onClosed_;
+  FileHandler onClosed_;
+  FileHandler onOpened_;
   std::string partial_;
   std::vector<LoggedFile> files_;
   bool open_ = false;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "bbshost/local/file_descriptor.h"
+#include "bbshost/transfer/budget_keeper.h"
 #include "bbshost/transfer/child_process.h"
 #include "bbshost/transfer/descriptor_modes.h"
 #include "bbshost/transfer/lrzsz_command.h"
@@ -108,10 +109,10 @@ std::vector<FileResult> sentFiles(const std::vector<std::filesystem::path>& file
 
 // Each file rz took whole moves into the directory; the rest stay as rz
 // reported them (and what was broken off goes with the staging directory).
-// At the limit rz has named the file it was writing when it was stopped:
-// the last one, which never moves in. A completed batch may leave files
-// whose names rz's messages could not carry (a line end in the name): they
-// are the caller's too, and move in.
+// At a limit rz has named the file it was writing when it was stopped: the
+// last one, which never moves in. A completed batch may leave files whose
+// names rz's messages could not carry (a line end in the name): they are
+// the caller's too, and move in.
 std::vector<FileResult> receivedFiles(const LrzszLog& log, UploadStaging& staging, const TransferReport& report,
                                       std::uint64_t sizeLimit, ProgressSink& sink) {
   std::vector<FileResult> results;
@@ -121,6 +122,10 @@ std::vector<FileResult> receivedFiles(const LrzszLog& log, UploadStaging& stagin
     if (report.end == TransferEnd::overLimit && i + 1 == logged.size()) {
       result.outcome = FileOutcome::failed;
       result.reason = "over the upload limit of " + sizeText(sizeLimit) + "; what came of it is removed";
+    } else if (report.end == TransferEnd::tooManyFiles && i + 1 == logged.size()) {
+      result.outcome = FileOutcome::failed;
+      result.reason =
+          "past the limit of " + std::to_string(kMaxUploadFiles) + " files in one upload; what came of it is removed";
     } else if (logged[i].outcome == FileOutcome::transferred) {
       moveIn(logged[i].name, staging, result);
     }
@@ -213,24 +218,25 @@ TransferReport runTransfer(const TransferRequest& request, CallerLink& link, Pro
     report.notes.push_back(error);
     return report;
   }
-  // Before a byte of the caller's reaches rz, and again as each file ends:
-  // the next file may hold what the limit leaves.
-  const auto limitNextFile = [&] {
-    if (!sending) child->limitFileSize(request.sizeLimit - std::min(request.sizeLimit, prepared.staging->bytesHeld()));
-  };
-  limitNextFile();
+  std::optional<BudgetKeeper> keeper;
+  if (!sending) keeper.emplace(*child, *prepared.staging, request.sizeLimit);
   LrzszLog log([&sink](const FileProgress& file) { sink.progress(file); },
-               [&sink, sending, &limitNextFile](const LoggedFile& file) {
+               [&sink, sending, &keeper](const LoggedFile& file) {
                  if (sending) sink.fileDone(shown(file));
-                 limitNextFile();
+                 if (keeper) keeper->fileEnded();
+               },
+               [&keeper](const LoggedFile&) {
+                 if (keeper) keeper->fileBegins();
                });
   relayTransfer(request, link, sink, *child, *data, *messages, log, report);
+  if (keeper && keeper->stopped() != BudgetStop::none) report.end = keeper->end();
   if (report.end != TransferEnd::hungUp) link.endBinary();
   report.files = sending ? sentFiles(prepared.files, log, sink)
                          : receivedFiles(log, *prepared.staging, report, request.sizeLimit, sink);
   // lrzsz's retries over a path that alters the bytes, or its words on
   // being stopped, tell the sysop nothing more.
-  const bool saysMore = report.end != TransferEnd::altered && report.end != TransferEnd::overLimit;
+  const bool saysMore = report.end != TransferEnd::altered && report.end != TransferEnd::overLimit &&
+                        report.end != TransferEnd::tooManyFiles;
   if (report.end != TransferEnd::completed && saysMore) {
     report.notes.insert(report.notes.end(), log.messages().begin(), log.messages().end());
   }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "bbshost/transfer/transfer_request.h"
+
 namespace lorvex::transfer {
 namespace {
 
@@ -20,6 +22,8 @@ std::string ending(const TransferReport& report) {
     case TransferEnd::altered: return "The BBS alters the bytes: use its file section, or a byte-clean socket door.";
     case TransferEnd::unanswered: return "No ZMODEM answer from the caller: none there, or the BBS alters the bytes.";
     case TransferEnd::overLimit: return "The upload passed its size limit and was stopped.";
+    case TransferEnd::tooManyFiles:
+      return "The upload passed its limit of " + std::to_string(kMaxUploadFiles) + " files and was stopped.";
     case TransferEnd::notStarted: break;
   }
   return "";

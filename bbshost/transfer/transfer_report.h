@@ -31,6 +31,7 @@ enum class TransferEnd {
   altered,           // the path to the caller alters the bytes: ZMODEM cannot pass
   unanswered,        // the caller's side never answered: no ZMODEM there, or an altering path
   overLimit,         // the caller's files passed the upload's size limit: stopped
+  tooManyFiles,      // the caller sent more files than one upload may hold: stopped
   notStarted,        // nothing to send, no such directory, no program: see notes
 };
 

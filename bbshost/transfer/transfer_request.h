@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,9 @@ enum class TransferDirection { send, receive };
 inline constexpr std::chrono::milliseconds kDefaultIdleTimeout{30'000};
 // The most one upload may write, its files together: 100 MB.
 inline constexpr std::uint64_t kDefaultUploadLimit = 100ULL * 1024 * 1024;
+// The most files one upload may land: the file after them is stopped, and
+// with it the caller's batch.
+inline constexpr std::size_t kMaxUploadFiles = 1000;
 
 struct TransferRequest {
   TransferDirection direction = TransferDirection::send;
@@ -26,8 +30,9 @@ struct TransferRequest {
   // The transfer ends when the caller sent nothing and took no bulk of
   // output for this long.
   std::chrono::milliseconds idleTimeout = kDefaultIdleTimeout;
-  // receive: the most the caller's files may hold together. The file that
-  // would pass it is stopped, rz ends and what came of that file is removed.
+  // receive: the most the caller's files may hold together, each counted as
+  // a block of the disk at least (see UploadBudget). The file that would
+  // pass it is stopped, rz ends and what came of that file is removed.
   std::uint64_t sizeLimit = kDefaultUploadLimit;
   // The program to run; empty: "sz" to send, "rz" to receive, from PATH.
   std::string program;

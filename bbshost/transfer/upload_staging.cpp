@@ -153,12 +153,6 @@ std::vector<UploadStaging::StagedFile> UploadStaging::files() const {
   return files;
 }
 
-std::uint64_t UploadStaging::bytesHeld() const {
-  std::uint64_t bytes = 0;
-  for (const StagedFile& file : files()) bytes += file.bytes;
-  return bytes;
-}
-
 // Without replacing: renameat2 where the file system has it, a hard link
 // and an unlink where it does not.
 bool UploadStaging::moveAs(const std::string& name, const std::string& landed, int& error) {

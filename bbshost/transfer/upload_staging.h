@@ -47,8 +47,6 @@ class UploadStaging {
   };
   // The regular files still in the staging directory, sorted by name.
   std::vector<StagedFile> files() const;
-  // The bytes of all the files in the staging directory.
-  std::uint64_t bytesHeld() const;
 
  private:
   UploadStaging(bbshost::FileDescriptor target, bbshost::FileDescriptor staging, std::filesystem::path stagingPath)

@@ -109,10 +109,18 @@ TEST(LrzszLog, ProgressCarriesNameBytesSizeRateAndTimeLeft) {
   EXPECT_EQ(reports[1].secondsLeft, std::nullopt);
 }
 
-TEST(LrzszLog, ClosedFilesAreReportedAsTheyEnd) {
+// A file is closed at its closing report, before lrzsz names the next one.
+TEST(LrzszLog, FilesAreReportedAsTheyBeginAndEnd) {
+  std::vector<std::string> opened;
   std::vector<std::string> closed;
-  LrzszLog log(nullptr, [&](const LoggedFile& file) { closed.push_back(file.name); });
-  log.feed("Sending: a\n\rBytes Sent:      1   BPS:1   \nSending: b\n");
+  LrzszLog log(
+      nullptr, [&](const LoggedFile& file) { closed.push_back(file.name); },
+      [&](const LoggedFile& file) { opened.push_back(file.name); });
+  log.feed("Sending: a\n\rBytes Sent:      1   BPS:1   \n");
+  EXPECT_EQ(opened, std::vector<std::string>{"a"});
+  EXPECT_EQ(closed, std::vector<std::string>{"a"});
+  log.feed("Sending: b\n");
+  EXPECT_EQ(opened, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(closed, std::vector<std::string>{"a"});
   log.finish();
   EXPECT_EQ(closed, (std::vector<std::string>{"a", "b"}));

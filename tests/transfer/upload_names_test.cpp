@@ -141,7 +141,7 @@ TEST_P(UploadLimit, StopsTheFileThatWouldPassIt) {
   std::vector<std::string> command{"sz", "-b"};
   std::vector<std::string> landed;
   for (std::size_t i = 0; i < GetParam().sizes.size(); ++i) {
-    const std::string name = "file" + std::to_string(i) + ".bin";
+    const std::string name = (i < 10 ? "file0" : "file") + std::to_string(i) + ".bin";  // in the order ls gives
     writeFile(work / name, noise(GetParam().sizes[i], static_cast<unsigned>(i)));
     command.push_back(name);
     if (i < GetParam().landed) landed.push_back(name);
@@ -174,8 +174,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LimitCase{"OneFileOverIt", {150'000}, 0, transfer::TransferEnd::overLimit},
                       LimitCase{"TwoFilesOverItTogether", {60'000, 60'000}, 1, transfer::TransferEnd::overLimit},
                       LimitCase{"ExactlyTheLimit", {kTestLimit}, 1, transfer::TransferEnd::completed},
-                      LimitCase{"UnderItTogether", {40'000, 60'000}, 2, transfer::TransferEnd::completed}),
+                      LimitCase{"UnderItTogether", {40'000, 60'000}, 2, transfer::TransferEnd::completed},
+                      // Each file takes a block of the disk at least: 24 of 4,096 bytes fit in 100,000.
+                      LimitCase{"SmallFilesTakeABlockEach", std::vector<std::size_t>(30, 1), 24,
+                                transfer::TransferEnd::overLimit},
+                      LimitCase{"EmptyFilesTakeABlockEach", std::vector<std::size_t>(30, 0), 24,
+                                transfer::TransferEnd::overLimit}),
     [](const ::testing::TestParamInfo<LimitCase>& limit) { return std::string(limit.param.title); });
+
+// However little they hold, one upload lands kMaxUploadFiles files at most:
+// the next is stopped with the caller's batch, and the sysop reads why.
+TEST(UploadLimit, StopsTheFileAfterTheMostFilesOneUploadMayLand) {
+  ScratchDir scratch;
+  const std::filesystem::path work = scratch.directory("caller");
+  const std::filesystem::path uploads = scratch.directory("uploads");
+  std::vector<std::string> command{"sz", "-b"};
+  std::vector<std::string> landed;
+  for (std::size_t i = 0; i <= transfer::kMaxUploadFiles + 1; ++i) {
+    std::string name = std::to_string(10'000 + i) + ".txt";
+    writeFile(work / name, name);
+    command.push_back(name);
+    if (i < transfer::kMaxUploadFiles) landed.push_back(std::move(name));
+  }
+  auto [host, callerEnd] = socketPair();
+  transfer::RawCallerLink link(host.get(), host.get());
+  RecordingSink sink;
+  TestCaller caller(command, work, std::move(callerEnd));
+  const transfer::TransferReport report = runTransfer(transfer::receiveRequest(uploads), link, sink);
+  EXPECT_NE(caller.finish(), 0) << "the caller's sz is told the upload was stopped";
+
+  EXPECT_EQ(transfer::summary(report, false),
+            "1000 files received, 1 failed. The upload passed its limit of 1000 files and was stopped.");
+  ASSERT_EQ(namesIn(uploads), landed);
+  for (const std::string& name : landed) EXPECT_EQ(readFile(uploads / name), name);
+  ASSERT_EQ(report.files.size(), transfer::kMaxUploadFiles + 1);
+  EXPECT_EQ(report.files.back().name, "11000.txt");
+  EXPECT_EQ(report.files.back().reason, "past the limit of 1000 files in one upload; what came of it is removed");
+}
 
 TEST(UploadNames, ANameAlreadyTakenGetsANumberAndTheOldFileStays) {
   ScratchDir scratch;
