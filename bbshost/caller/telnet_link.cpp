@@ -73,7 +73,9 @@ TelnetLink::TelnetLink(FileDescriptor socket, CharsetChoice choice, TelnetOrigin
       charset_(initialCharset(choice)),
       telnet_(telnet_init(kOptions, &TelnetLink::onEvent, 0, this), &telnet_free),
       transfer_(std::make_unique<Transfer>(*this)),
-      scan_([this](unsigned char command, unsigned char option) { callerCommand(command, option); }) {}
+      scan_([this](unsigned char command, unsigned char option) {
+        scannedCommands_.push_back({scan_.bytesFed(), command, option});
+      }) {}
 
 TelnetLink::~TelnetLink() = default;
 
@@ -204,14 +206,24 @@ void TelnetLink::handle(const telnet_event_t& event) {
 
 // Plain data outside any command (nearly every read: a key, a paste) is
 // what libtelnet would hand on unchanged, the scan and libtelnet reading
-// the stream alike; it goes straight on.
+// the stream alike; it goes straight on. Otherwise libtelnet reads up to
+// each option command the scan found before the command takes effect, so
+// that a caller's word (WONT BINARY) counts from its place in the stream.
 void TelnetLink::receive(std::string_view wire) {
   if (scan_.betweenCommands() && !holdsIac(wire)) {
     receiveData(wire.data(), wire.size());
     return;
   }
+  const std::uint64_t start = scan_.bytesFed();
   const std::string forLibtelnet = scan_.feed(wire);
-  telnet_recv(telnet_.get(), forLibtelnet.data(), forLibtelnet.size());
+  std::size_t read = 0;
+  for (const ScannedCommand& scanned : std::exchange(scannedCommands_, {})) {
+    const auto end = static_cast<std::size_t>(scanned.end - start);
+    telnet_recv(telnet_.get(), forLibtelnet.data() + read, end - read);
+    read = end;
+    callerCommand(scanned.command, scanned.option);
+  }
+  telnet_recv(telnet_.get(), forLibtelnet.data() + read, forLibtelnet.size() - read);
 }
 
 void TelnetLink::negotiated(const telnet_event_t& event) {

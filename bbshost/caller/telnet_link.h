@@ -7,11 +7,13 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ansi/charset.h"
 #include "bbshost/terminal/endpoint.h"
@@ -119,6 +121,13 @@ class TelnetLink : public Endpoint {
   std::unique_ptr<telnet_t, void (*)(telnet_t*)> telnet_;
   std::unique_ptr<Transfer> transfer_;
   TelnetOptionScan scan_;
+  // The option commands of the read under way, where each ends in the stream.
+  struct ScannedCommand {
+    std::uint64_t end;
+    unsigned char command;
+    unsigned char option;
+  };
+  std::vector<ScannedCommand> scannedCommands_;
   OutputQueue queue_{WriteKind::socket};
   std::string out_;       // bytes libtelnet handed over, sent as one write
   std::string in_;        // data that arrived, for the next read

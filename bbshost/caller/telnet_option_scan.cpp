@@ -11,6 +11,7 @@ constexpr unsigned char kTtype = 24, kNaws = 31, kUnread = 0;
 std::string TelnetOptionScan::feed(std::string_view wire) {
   std::string forLibtelnet(wire);
   for (char& c : forLibtelnet) {
+    ++fed_;
     const auto byte = static_cast<unsigned char>(c);
     switch (state_) {
       case State::data: state_ = byte == kIac ? State::iac : State::data; break;

@@ -1,6 +1,7 @@
 // The caller's option commands, read straight off the wire.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class TelnetOptionScan {
   std::string feed(std::string_view wire);
   // Outside any command and subnegotiation: plain bytes read as data.
   bool betweenCommands() const { return state_ == State::data; }
+  // Bytes fed so far, the one being read included: during a call of the
+  // handler, how far the stream goes to the end of that command.
+  std::uint64_t bytesFed() const { return fed_; }
 
  private:
   enum class State { data, iac, option, subnegotiationOption, subnegotiation, subnegotiationIac };
@@ -40,6 +44,7 @@ class TelnetOptionScan {
   Handler handler_;
   State state_ = State::data;
   unsigned char command_ = 0;
+  std::uint64_t fed_ = 0;
 };
 
 }  // namespace lorvex::bbshost

@@ -11,8 +11,10 @@
 // did not happen (and does report the one at the end). During a transfer
 // (the caller having agreed to BINARY both ways first) the caller's bytes
 // reach the transfer as telnet's data exactly, Enter forms untouched, and
-// the transfer's bytes reach the caller as the same data; after it the link
-// reads keys again, where the transfer left the stream.
+// the transfer's bytes reach the caller as the same data; once the caller
+// refuses BINARY, as NVT has it (its CR NUL a CR; to it, a bare CR goes as
+// CR NUL); after it the link reads keys again, where the transfer left the
+// stream.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,8 +68,18 @@ class Caller {
   void send(std::string_view bytes) const {
     check(::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()));
   }
-  // Takes in bytes the host's side sends by another way (a transfer's writes).
-  void takeFromHost(std::string_view bytes) { fromHost_.feed(bytes); }
+  // Takes in bytes the host's side sends by another way (a transfer's
+  // writes); nvt: the caller refused to take BINARY, so the host's CR NUL is
+  // a CR.
+  void takeFromHost(std::string_view bytes, bool nvt) {
+    const std::size_t before = fromHost_.data().size();
+    fromHost_.feed(bytes);
+    for (const char byte : std::string_view(fromHost_.data()).substr(before)) {
+      const bool nvtsNul = nvt && transferAfterCarriageReturn_ && byte == '\0';
+      transferAfterCarriageReturn_ = nvt && byte == '\r';  // a CR sent in BINARY stands alone
+      if (!nvtsNul) transferData_.push_back(byte);
+    }
+  }
   // Takes in all the host has sent so far.
   void receive() {
     std::array<char, 65536> buffer{};
@@ -78,11 +90,15 @@ class Caller {
     }
   }
   const std::string& dataFromHost() const { return fromHost_.data(); }
+  // The data of what came by takeFromHost, as the caller reads it.
+  const std::string& transferDataFromHost() const { return transferData_; }
   void hangUp() { socket_.close(); }
 
  private:
   FileDescriptor socket_;
   TelnetWireModel fromHost_;
+  std::string transferData_;
+  bool transferAfterCarriageReturn_ = false;
 };
 
 // What the host side made of the caller's bytes.
@@ -129,12 +145,13 @@ void checkTransfer(TelnetLink& link, Caller& caller, std::string_view wire, std:
     const lorvex::transfer::LinkInput input = transfer.decode(piece);
     check(input.data.size() <= piece.size());
     received += input.data;
-    caller.takeFromHost(input.answer);
-    caller.takeFromHost(transfer.encode(input.data));
+    const bool nvt = model.takesBinary() == false;
+    caller.takeFromHost(input.answer, nvt);
+    caller.takeFromHost(transfer.encode(input.data), nvt);
   }
   transfer.endBinary();
-  check(received == model.data());
-  check(caller.dataFromHost() == received);
+  check(received == model.nvtData());
+  check(caller.transferDataFromHost() == received);
   // The stream goes on: a key after a command the transfer left unfinished is read as telnet says.
   const std::size_t before = model.data().size();
   model.feed("k");

@@ -3,7 +3,8 @@
 namespace lorvex::fuzzing {
 namespace {
 
-constexpr unsigned char kIac = 255, kSb = 250, kSe = 240, kWill = 251, kDont = 254;
+constexpr unsigned char kIac = 255, kSb = 250, kSe = 240, kWill = 251, kWont = 252, kDo = 253, kDont = 254;
+constexpr unsigned char kBinary = 0;
 constexpr unsigned char kNaws = 31;
 constexpr unsigned char kEraseCharacter = 247, kAreYouThere = 246, kInterruptProcess = 244, kSuspendProcess = 237;
 
@@ -21,7 +22,10 @@ void TelnetWireModel::feed(std::string_view wire) {
         }
         break;
       case State::iac: command(byte); break;
-      case State::option: state_ = State::data; break;
+      case State::option:
+        negotiation(byte);
+        state_ = State::data;
+        break;
       case State::subnegotiationOption:
         option_ = byte;
         subnegotiation_.clear();
@@ -58,6 +62,7 @@ void TelnetWireModel::command(unsigned char byte) {
   } else if (byte == kSb) {
     state_ = State::subnegotiationOption;
   } else if (byte >= kWill && byte <= kDont) {
+    verb_ = byte;
     state_ = State::option;
   } else {
     if (byte == kEraseCharacter) typed_.push_back('\b');
@@ -68,9 +73,18 @@ void TelnetWireModel::command(unsigned char byte) {
   }
 }
 
+void TelnetWireModel::negotiation(unsigned char option) {
+  if (option != kBinary) return;
+  if (verb_ == kWill || verb_ == kWont) sendsBinary_ = verb_ == kWill;
+  if (verb_ == kDo || verb_ == kDont) takesBinary_ = verb_ == kDo;
+}
+
 void TelnetWireModel::pushData(char byte) {
   data_.push_back(byte);
   typed_.push_back(byte);
+  const bool nvtsNul = sendsBinary_ == false && afterCarriageReturn_ && byte == '\0';
+  afterCarriageReturn_ = byte == '\r';
+  if (!nvtsNul) nvtData_.push_back(byte);
 }
 
 void TelnetWireModel::endSubnegotiation() {

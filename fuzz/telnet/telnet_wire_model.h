@@ -31,6 +31,11 @@ class TelnetWireModel {
   // The data with the keys that telnet's editing functions stand for in their
   // places (EC Backspace, IP Ctrl-C, SUSP Ctrl-Z): what the caller typed.
   const std::string& typed() const { return typed_; }
+  // The data as a receiver keeping to telnet's NVT reads it: where the
+  // sender had refused to send BINARY (WONT BINARY), its CR NUL is a CR.
+  const std::string& nvtData() const { return nvtData_; }
+  // The sender's last word on taking BINARY (DO or DONT BINARY), if any.
+  std::optional<bool> takesBinary() const { return takesBinary_; }
   // How many Are You There commands came.
   std::size_t areYouThere() const { return areYouThere_; }
   // The last NAWS subnegotiation that held four bytes.
@@ -40,15 +45,21 @@ class TelnetWireModel {
   enum class State { data, iac, option, subnegotiationOption, subnegotiation, subnegotiationIac };
 
   void command(unsigned char byte);
+  void negotiation(unsigned char option);
   void endSubnegotiation();
 
   State state_ = State::data;
   unsigned char option_ = 0;
+  unsigned char verb_ = 0;  // WILL, WONT, DO or DONT, before its option
   std::string subnegotiation_;
   void pushData(char byte);
 
   std::string data_;
   std::string typed_;
+  std::string nvtData_;
+  bool afterCarriageReturn_ = false;
+  std::optional<bool> sendsBinary_;
+  std::optional<bool> takesBinary_;
   std::size_t areYouThere_ = 0;
   std::optional<WindowSize> windowSize_;
 };

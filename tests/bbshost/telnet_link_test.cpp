@@ -234,6 +234,16 @@ TEST_F(TelnetLinkTest, ATransferWithoutBinaryTakesAndGivesCrAsCrNul) {
   transfer.endBinary();
 }
 
+// A caller's word counts from its place in the stream: in one read, the CR
+// NUL before a WONT BINARY is binary data, the one after it NVT's.
+TEST_F(TelnetLinkTest, ARefusalOfBinaryCountsFromWhereItCame) {
+  transfer::CallerLink& transfer = link_->transferLink();
+  callerSends("\xff\xfd\x00\xff\xfb\x00"s);
+  ASSERT_TRUE(transfer.beginBinary());
+  EXPECT_EQ(transfer.decode("a\r\0b\xff\xfc\x00" "c\r\0d"s).data, "a\r\0bc\rd"s);
+  transfer.endBinary();
+}
+
 struct BinaryCase {
   const char* name;
   TelnetOrigin origin;
