@@ -79,10 +79,19 @@ std::optional<Ending> relayKeys(int socket, LocalTerminal& terminal, AttachMode 
   return std::nullopt;
 }
 
+// While the terminal holds output it takes no more from the door: the
+// socket fills and the host holds the rest, up to its cap, past which it
+// paints this terminal afresh once it reads again. Reading on would only
+// pile stale screens here until they were dropped with nobody to repaint.
 Outcome relay(int socket, LocalTerminal& terminal, SignalWatch& signals, AttachMode mode) {
-  std::array<pollfd, 3> descriptors{
-      {{socket, POLLIN, 0}, {terminal.inputDescriptor(), POLLIN, 0}, {signals.descriptor(), POLLIN, 0}}};
+  std::array<pollfd, 4> descriptors{{{socket, POLLIN, 0},
+                                     {terminal.inputDescriptor(), POLLIN, 0},
+                                     {signals.descriptor(), POLLIN, 0},
+                                     {-1, POLLOUT, 0}}};
   for (;;) {
+    const int held = terminal.heldOutputDescriptor();
+    descriptors[0].fd = held < 0 ? socket : -1;
+    descriptors[3].fd = held;
     if (::poll(descriptors.data(), descriptors.size(), -1) < 0) {
       if (errno == EINTR) continue;
       return {Ending::terminalClosed};
@@ -92,6 +101,8 @@ Outcome relay(int socket, LocalTerminal& terminal, SignalWatch& signals, AttachM
       const auto signal = signals.take();
       if (signal && *signal != SIGWINCH) return {Ending::signalled, *signal};
     }
+    // A terminal found gone here fails the next send, which ends the visit.
+    if (descriptors[3].revents != 0) terminal.sendHeld();
     if (ready(descriptors[0])) {
       if (const auto ending = relayScreen(socket, terminal)) return {*ending};
     }

@@ -4,12 +4,14 @@
 #include "bbshost/console/attach_client.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "tests/sysop_console/console_harness.h"
 
@@ -79,6 +81,49 @@ TEST_P(AttachTest, SysopSeesTheScreenTypesDetachesAndComesBack) {
   side_.flush();
   const auto again = attach();
   EXPECT_NE(again->screen().findRow("while nobody watched"), 0);
+}
+
+// Screen n: rows 1 to 24 full of letters, each in a colour of its own, so
+// that every screen differs from the last in every cell; "SCREEN n" on row 25.
+void paintFull(ansi::CellGrid& grid, int n) {
+  for (int row = 1; row <= 24; ++row) {
+    grid.moveTo(1, row);
+    for (int column = 1; column <= ansi::kColumns; ++column) {
+      const int cell = n + row + column;
+      grid.setAttribute(static_cast<std::uint8_t>(1 + cell % 15));
+      grid.put(static_cast<std::uint8_t>('A' + cell % 26));
+    }
+  }
+  grid.moveTo(1, 25);
+  grid.setAttribute(0x07);
+  for (const char c : "SCREEN " + std::to_string(n)) grid.put(static_cast<std::uint8_t>(c));
+}
+
+// The sysop's terminal stops reading (Scroll Lock, a stalled SSH) while the
+// door paints far more than anyone holds for it; once it reads again it
+// shows the door's screen as it is now, and the chat goes on there.
+TEST_P(AttachTest, AStalledTerminalShowsTheCurrentScreenOnceItReadsAgain) {
+  testing::paintSample(side_.screen(), "before the stall");
+  const auto client = attach();
+
+  // About 2 MiB, the terminal unread: more than the door holds for it.
+  constexpr int kScreens = 120;
+  for (int n = 1; n <= kScreens; ++n) {
+    paintFull(side_.screen(), n);
+    side_.flush();
+    pollfd console{side_.server().inputDescriptor(), POLLIN, 0};
+    if (::poll(&console, 1, 0) == 1) side_.serve();
+  }
+  ASSERT_TRUE(pumpUntil(&side_, {client.get()}, [&] { return shows(*client, side_, GetParam()); }))
+      << bbshost::testing::describeDifferences(client->screen(), side_.screen(), GetParam());
+  EXPECT_NE(client->screen().findRow("SCREEN " + std::to_string(kScreens)), 0);
+
+  testing::paintSample(side_.screen(), "after the stall");
+  side_.flush();
+  client->type("typed after");
+  ASSERT_TRUE(pumpUntil(&side_, {client.get()}, [&] {
+    return side_.keys() == "typed after" && client->screen().findRow("after the stall") != 0;
+  })) << client->screen().rowText(12);
 }
 
 // Another terminal cannot take the console from the sysop who has it.
