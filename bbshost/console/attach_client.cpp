@@ -1,10 +1,13 @@
 #include "bbshost/console/attach_client.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +22,10 @@ namespace lorvex::bbshost::console {
 namespace {
 
 enum class Ending { detached, doorClosed, terminalClosed, signalled };
+
+// A door that neither takes the connection nor answers by then is stopped
+// or stuck: the sysop is told so instead of waiting for good.
+constexpr std::chrono::seconds kAnswerWait{5};
 
 struct Outcome {
   Ending ending = Ending::detached;
@@ -40,19 +47,36 @@ void say(const AttachTerminal& terminal, const std::string& line) {
   [[maybe_unused]] const ssize_t written = ::write(terminal.messages, text.data(), text.size());
 }
 
-// The host's answer line, read byte by byte so that none of the screen
-// after it is taken; nullopt when the connection ended first.
-std::optional<std::string> readReplyLine(int fd) {
+// The host's answer, its line read byte by byte so that none of the screen
+// after it is taken.
+ConsoleReply awaitReply(int fd, std::chrono::steady_clock::time_point deadline) {
   std::string line;
   char byte = 0;
   while (line.size() <= kMaxProtocolLine) {
-    const ssize_t count = ::recv(fd, &byte, 1, 0);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd descriptor{fd, POLLIN, 0};
+    const int ready =
+        ::poll(&descriptor, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) return {false, "the door does not answer (it is stopped, or stuck)"};
+    const ssize_t count = ready > 0 ? ::recv(fd, &byte, 1, 0) : -1;
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return std::nullopt;
-    if (byte == '\n') return line;
+    if (count <= 0) return {false, "the door closed the connection"};
+    if (byte == '\n') return parseReply(line);
     line.push_back(byte);
   }
-  return line;
+  return parseReply(line);
+}
+
+// The relay writes to the door whole: the connection blocks once made.
+FileDescriptor connectBy(const std::filesystem::path& socketPath, std::chrono::steady_clock::time_point deadline,
+                         std::string& problem) {
+  bool busy = false;
+  FileDescriptor socket = connectToConsoleBy(socketPath, deadline, busy, problem);
+  const int flags = socket.valid() ? ::fcntl(socket.get(), F_GETFL) : -1;
+  if (flags >= 0) ::fcntl(socket.get(), F_SETFL, flags & ~O_NONBLOCK);
+  return socket;
 }
 
 bool ready(const pollfd& descriptor) { return (descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0; }
@@ -150,8 +174,9 @@ Outcome attached(int socket, const AttachTerminal& terminal, AttachMode mode) {
 }  // namespace
 
 int runAttachClient(const std::filesystem::path& socketPath, const AttachTerminal& terminal, AttachMode mode) {
+  const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
   std::string problem;
-  const FileDescriptor socket = connectToConsole(socketPath, problem);
+  const FileDescriptor socket = connectBy(socketPath, deadline, problem);
   if (!socket.valid()) {
     say(terminal, "cannot attach to " + socketPath.string() + ": " + problem);
     return 1;
@@ -160,8 +185,7 @@ int runAttachClient(const std::filesystem::path& socketPath, const AttachTermina
   // there; its reason is waiting all the same.
   const ConsoleRole role = mode == AttachMode::watch ? ConsoleRole::watcher : ConsoleRole::sysop;
   [[maybe_unused]] const bool greeted = sendAll(socket.get(), greetingLine(terminal.charset, role));
-  const auto line = readReplyLine(socket.get());
-  const ConsoleReply reply = line ? parseReply(*line) : ConsoleReply{false, "the door closed the connection"};
+  const ConsoleReply reply = awaitReply(socket.get(), deadline);
   if (!reply.accepted) {
     say(terminal, "cannot attach to " + socketPath.string() + ": " + reply.reason);
     return 1;

@@ -5,15 +5,19 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace lorvex::bbshost::console {
 namespace {
 
 constexpr mode_t kSocketMode = 0600;
+// How long a door whose queue of connections is full gets before it is asked again.
+constexpr std::chrono::milliseconds kRetryPause{20};
 
 std::runtime_error failure(const std::filesystem::path& path, const std::string& what) {
   return std::runtime_error("sysop console " + path.string() + ": " + what);
@@ -137,6 +141,33 @@ FileDescriptor connectToConsole(const std::filesystem::path& path, std::string& 
     return {};
   }
   return fd;
+}
+
+FileDescriptor connectToConsoleBy(const std::filesystem::path& path, std::chrono::steady_clock::time_point deadline,
+                                  bool& busy, std::string& problem) {
+  busy = false;
+  sockaddr_un address{};
+  if (!makeAddress(path, address)) {
+    problem = "the path is too long for a socket";
+    return {};
+  }
+  // A Unix socket's non-blocking connect never waits: a full queue says
+  // EAGAIN at once, so it is asked again a little later.
+  for (;;) {
+    FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (fd.valid() && connectTo(fd.get(), address) == 0) return fd;
+    if (!fd.valid() || (errno != EAGAIN && errno != EINTR)) {
+      problem = std::strerror(errno);
+      return {};
+    }
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) {
+      busy = true;
+      problem = "the door takes no connection (it is stopped, or stuck)";
+      return {};
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kRetryPause));
+  }
 }
 
 }  // namespace lorvex::bbshost::console

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -47,5 +48,12 @@ bool peerMayAttach(int fd);
 // A blocking, close-on-exec connection to a console socket; empty with the
 // reason in problem when there is none.
 FileDescriptor connectToConsole(const std::filesystem::path& path, std::string& problem);
+
+// A non-blocking, close-on-exec connection to a console socket, tried again
+// until the deadline while the host's queue of connections is full (it is
+// stopped, or busy). Empty with the reason in problem when there is none by
+// then; busy tells a full queue from nobody listening.
+FileDescriptor connectToConsoleBy(const std::filesystem::path& path, std::chrono::steady_clock::time_point deadline,
+                                  bool& busy, std::string& problem);
 
 }  // namespace lorvex::bbshost::console

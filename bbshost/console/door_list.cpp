@@ -79,10 +79,13 @@ std::vector<std::filesystem::path> findConsoleSockets(const std::filesystem::pat
 }
 
 DoorAnswer askDoor(const std::filesystem::path& socket, std::chrono::milliseconds wait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  bool busy = false;
   std::string problem;
-  const FileDescriptor fd = connectToConsole(socket, problem);
-  if (!fd.valid() || !sendLine(fd.get(), greetingLine(ansi::Charset::utf8, ConsoleRole::status))) return {};
-  const auto line = readLine(fd.get(), std::chrono::steady_clock::now() + wait);
+  const FileDescriptor fd = connectToConsoleBy(socket, deadline, busy, problem);
+  if (!fd.valid()) return {busy, std::nullopt};
+  if (!sendLine(fd.get(), greetingLine(ansi::Charset::utf8, ConsoleRole::status))) return {};
+  const auto line = readLine(fd.get(), deadline);
   return {true, line ? parseStatus(*line) : std::nullopt};
 }
 

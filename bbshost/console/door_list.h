@@ -32,7 +32,9 @@ struct DoorAnswer {
 // (bbshost-<pid>.sock whose process exists), sorted.
 std::vector<std::filesystem::path> findConsoleSockets(const std::filesystem::path& logDirectory);
 
-// Asks the door listening at socket for its status.
+// Asks the door listening at socket for its status, waiting at most wait
+// for the connection and the answer together: a door that accepts nobody
+// (stopped, its queue of connections full) is not answering either.
 DoorAnswer askDoor(const std::filesystem::path& socket, std::chrono::milliseconds wait = kStatusWait);
 
 // The console sockets of this user (any user's for root) whose process is

@@ -3,7 +3,11 @@
 // time or none; finding the doors, choosing one, and a second sysop who
 // watches. The pseudo-terminal of each door is its caller's.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -153,6 +157,69 @@ TEST_F(DoorPage, TheDoorsAreListedAndAttachAsksWhich) {
   EXPECT_EQ(again.wait(), 0);
   EXPECT_NE(again.localOutput().find("2     Bob Caller (jj)  "), std::string::npos);
   EXPECT_NE(again.localOutput().find("attached"), std::string::npos) << again.localOutput();
+}
+
+// Connections to a socket, as many as its queue takes while nobody accepts.
+class QueuedConnections {
+ public:
+  explicit QueuedConnections(const std::filesystem::path& socket) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socket.native().copy(address.sun_path, sizeof address.sun_path - 1);
+    for (int i = 0; i < 64; ++i) {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      // NOLINTNEXTLINE: the socket API takes the address as its generic type.
+      if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        break;
+      }
+      fds_.push_back(fd);
+    }
+  }
+  ~QueuedConnections() {
+    for (const int fd : fds_) ::close(fd);
+  }
+  QueuedConnections(const QueuedConnections&) = delete;
+  QueuedConnections& operator=(const QueuedConnections&) = delete;
+  std::size_t size() const { return fds_.size(); }
+
+ private:
+  std::vector<int> fds_;
+};
+
+// A stopped door answers nobody, and once its queue of connections is full
+// it takes none either: `list` says it is not answering, and `attach` that
+// it cannot attach, each in time, instead of waiting for it.
+TEST_F(DoorPage, AStoppedDoorIsNotWaitedFor) {
+  HostProcess& caller = start({"--stdio", "--logs", home_.string()});
+  ASSERT_TRUE(caller.localShows("READY"));
+  const auto socket = consoleSocket(caller, home_);
+  ASSERT_TRUE(appears(socket));
+  caller.signal(SIGSTOP);
+  HostProcess named({"attach", socket.string()});
+  EXPECT_EQ(named.wait(), 1);
+  EXPECT_NE(named.localOutput().find("cannot attach to " + socket.string() +
+                                     ": the door does not answer (it is stopped, or stuck)"),
+            std::string::npos)
+      << named.localOutput();
+
+  const QueuedConnections queued(socket);
+  ASSERT_GT(queued.size(), 0u);
+  HostProcess list({"list", home_.string()});
+  HostProcess found({"attach", home_.string()});
+  const auto listed = list.wait();
+  const auto attached = found.wait();
+  caller.signal(SIGCONT);
+  EXPECT_EQ(listed, 0);
+  EXPECT_NE(list.localOutput().find("(not answering)"), std::string::npos) << list.localOutput();
+  EXPECT_NE(list.localOutput().find(socket.string()), std::string::npos) << list.localOutput();
+  EXPECT_EQ(attached, 1);
+  EXPECT_NE(found.localOutput().find("cannot attach to " + socket.string() +
+                                     ": the door takes no connection (it is stopped, or stuck)"),
+            std::string::npos)
+      << found.localOutput();
+  caller.sysopTypes("\x1b");
+  EXPECT_EQ(caller.wait(), kExitDone);
 }
 
 // The watcher's terminal shows the sysop's cell for cell; its keys reach

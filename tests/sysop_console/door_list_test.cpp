@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -104,6 +105,36 @@ TEST(FindDoors, ADoorThatDoesNotAnswerIsListedAsSuch) {
   EXPECT_FALSE(answer.status);
   testing::leaveStaleSocket(logs.path() / "stale.sock");
   EXPECT_FALSE(askDoor(logs.path() / "stale.sock", std::chrono::milliseconds(50)).listening);
+}
+
+// Connections to socket that nobody accepts, as many as its queue takes.
+std::vector<FileDescriptor> fillQueue(const std::filesystem::path& socket) {
+  std::vector<FileDescriptor> queued;
+  for (int i = 0; i < 64; ++i) {
+    bool busy = false;
+    std::string problem;
+    FileDescriptor fd = connectToConsoleBy(socket, std::chrono::steady_clock::now(), busy, problem);
+    if (!fd.valid()) break;
+    queued.push_back(std::move(fd));
+  }
+  return queued;
+}
+
+// A door that accepts nobody (stopped) fills its queue of connections; the
+// next to ask is told it is not answering when the time is up.
+TEST(FindDoors, ADoorThatAcceptsNobodyIsNotWaitedFor) {
+  const ScratchDir logs;
+  ConsoleServer unserved(consoleSocketPath(logs.path(), ::getpid()));
+  std::vector<FileDescriptor> queued = fillQueue(unserved.path());
+  ASSERT_FALSE(queued.empty());
+  auto asked = std::async(std::launch::async, [&] { return askDoor(unserved.path(), std::chrono::milliseconds(300)); });
+  const bool answered = asked.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  EXPECT_TRUE(answered) << "still waiting to connect after 10 s";
+  // Taking the queued connections lets a waiting connect through, so that the test ends.
+  while (asked.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) unserved.read();
+  const DoorAnswer answer = asked.get();
+  EXPECT_TRUE(answer.listening);
+  EXPECT_FALSE(answer.status);
 }
 
 class DoorTable : public ::testing::Test {
