@@ -204,9 +204,17 @@ int runAtTerminal(const HostRun& run) {
   return status;
 }
 
+// The log line and the page hand the socket on as the command that joins
+// the door from anywhere, so its path does not depend on this directory.
+std::filesystem::path consoleSocketOf(const std::filesystem::path& logs) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(logs, error);
+  return console::consoleSocketPath(error ? logs : absolute, ::getpid());
+}
+
 // A door: the caller from the BBS, the sysop on the console socket.
 int runDoor(const HostRun& run) {
-  const std::filesystem::path consolePath = console::consoleSocketPath(run.logs, ::getpid());
+  const std::filesystem::path consolePath = consoleSocketOf(run.logs);
   std::optional<console::ConsoleServer> sysop;
   try {
     sysop.emplace(consolePath, doorIdentity(run.options, run.plan));

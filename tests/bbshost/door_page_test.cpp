@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -43,7 +44,7 @@ class DoorPage : public HostFixture {
         "--home", home_.string(), "--pex-dir", BBSHOST_TEST_PEX_DIR, "--dropfile", folder.string(), "--logs",
         folder.string(), "echo"});
   }
-  std::filesystem::path consoleSocket(const HostProcess& door, const std::filesystem::path& logs) const {
+  std::filesystem::path consoleSocket(const PtyProcess& door, const std::filesystem::path& logs) const {
     return logs / ("bbshost-" + std::to_string(door.pid()) + ".sock");
   }
   static bool appears(const std::filesystem::path& file) {
@@ -94,6 +95,41 @@ TEST_F(DoorPage, ThePageCommandIsToldWhoCallsAndTheNoticeGoesWhenTheSysopAttache
             std::string::npos) << log;
   EXPECT_NE(log.find("page command " + script.string() + " done"), std::string::npos) << log;
   EXPECT_NE(log.find("a sysop attached after 0:"), std::string::npos) << log;
+}
+
+// A door whose logs are named from where it runs: the command it hands on,
+// and the one in its log, join it from any other directory.
+TEST_F(DoorPage, TheAttachCommandWorksFromAnywhere) {
+  const auto script = home_ / "page.sh";
+  std::ofstream(script) << "#!/bin/sh\n"
+                           "printenv LORVEX_SOCKET LORVEX_ATTACH > \"$1.part\"\n"
+                           "mv \"$1.part\" \"$1\"\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const auto told = home_ / "told.txt";
+  PtyProcess caller(
+      PtyStart{.program = BBSHOST_BINARY,
+               .arguments = {"--stdio", "--home", ".", "--pex-dir", BBSHOST_TEST_PEX_DIR, "--logs", "node1",
+                             "--page-command", script.string(), "--page-arg", told.string(), "echo"},
+               .environment = {{"LANG", "C.UTF-8"}},
+               .ignoredSignals = {},
+               .directory = home_});
+  ASSERT_TRUE(caller.shows("READY")) << caller.output();
+  ASSERT_TRUE(appears(told));
+  std::ifstream file(told);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  const std::string socket = consoleSocket(caller, std::filesystem::canonical(home_) / "node1").string();
+  const std::string attach = std::filesystem::canonical(BBSHOST_BINARY).string() + " attach " + socket;
+  EXPECT_EQ(lines, (std::vector<std::string>{socket, attach}));
+  std::ifstream hostLog(home_ / "node1" / "BBSHOST.LOG");
+  const std::string log((std::istreambuf_iterator<char>(hostLog)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("sysop console: bbshost attach " + socket + "\n"), std::string::npos) << log;
+
+  ASSERT_FALSE(lines.empty());
+  PtyProcess sysop(PtyStart{"/bin/sh", {"-c", lines.back()}, {{"LANG", "C.UTF-8"}}, {}});
+  EXPECT_TRUE(sysop.shows("READY")) << sysop.output();
+  sysop.types("\x1b");
+  EXPECT_EQ(caller.wait(), kExitDone);
 }
 
 // Nobody comes within the time: the caller reads why, the door shuts down

@@ -24,6 +24,7 @@ PtyProcess::PtyProcess(const PtyStart& start) : screen_(start.terminal, start.te
   ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   for (const auto& [name, value] : start.environment) ::setenv(name.c_str(), value.c_str(), 1);
   for (const int number : start.ignoredSignals) ::signal(number, SIG_IGN);
+  if (!start.directory.empty() && ::chdir(start.directory.c_str()) != 0) ::_exit(126);
   std::string program = start.program;
   std::vector<std::string> copies = start.arguments;
   std::vector<char*> argv{program.data()};

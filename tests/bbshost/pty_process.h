@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ struct PtyStart {
   // How the test's terminal takes the bytes it is sent.
   ansi::Charset terminal = ansi::Charset::utf8;
   ansi::C1Bytes terminalC1 = ansi::C1Bytes::glyphs;
+  // Where the program runs; empty: where the test runs.
+  std::filesystem::path directory = {};
 };
 
 class PtyProcess {
