@@ -15,6 +15,7 @@
 
 #include "bbshost/console/console_protocol.h"
 #include "bbshost/console/console_socket.h"
+#include "bbshost/console/door_owner.h"
 #include "bbshost/local/local_terminal.h"
 #include "bbshost/local/signal_watch.h"
 
@@ -173,12 +174,18 @@ Outcome attached(int socket, const AttachTerminal& terminal, AttachMode mode) {
 
 }  // namespace
 
-int runAttachClient(const std::filesystem::path& socketPath, const AttachTerminal& terminal, AttachMode mode) {
+int runAttachClient(const std::filesystem::path& socketPath, const AttachTerminal& terminal, AttachMode mode,
+                    std::optional<uid_t> owner) {
   const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
   std::string problem;
   const FileDescriptor socket = connectBy(socketPath, deadline, problem);
   if (!socket.valid()) {
     say(terminal, "cannot attach to " + socketPath.string() + ": " + problem);
+    return 1;
+  }
+  // Before the greeting: an impostor learns nothing, and shows nothing.
+  if (const auto refused = listenerRefusal(socket.get(), owner)) {
+    say(terminal, "cannot attach to " + socketPath.string() + ": " + *refused);
     return 1;
   }
   // A host that refuses at once may have closed before the greeting got

@@ -1,9 +1,11 @@
 // `bbshost attach`: this terminal becomes the sysop's side of a door.
 #pragma once
 
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "ansi/charset.h"
 
@@ -32,8 +34,9 @@ enum class AttachMode {
 // or SIGHUP, SIGINT, SIGQUIT or SIGTERM. The terminal's mode is restored on
 // every way out, then one line says what happened. Returns 0 after a detach
 // or the door's end, 1 when it could not attach, 128 + the signal after a
-// signal.
+// signal. Nothing is sent to a listener that does not run as owner (see
+// listenerRefusal): without one, this user, or any user for root.
 int runAttachClient(const std::filesystem::path& socketPath, const AttachTerminal& terminal,
-                    AttachMode mode = AttachMode::sysop);
+                    AttachMode mode = AttachMode::sysop, std::optional<uid_t> owner = std::nullopt);
 
 }  // namespace lorvex::bbshost::console

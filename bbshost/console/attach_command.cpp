@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "bbshost/console/door_owner.h"
 #include "bbshost/console/door_table.h"
 
 namespace lorvex::bbshost::console {
@@ -36,10 +37,21 @@ std::optional<std::string> readLine(int fd) {
   }
 }
 
+// What the list of doors to choose from is headed with.
+std::string heading(const std::vector<FoundDoor>& doors) {
+  if (doors.size() > 1) return "bbshost: " + std::to_string(doors.size()) + " doors are running:\n";
+  return "bbshost: the one door running there runs as " + userLabel(doors.front().owner) + ", not as you:\n";
+}
+
+std::string question(const std::vector<FoundDoor>& doors) {
+  if (doors.size() == 1) return "Attach to it (1, Enter for none)? ";
+  return "Attach to which (1-" + std::to_string(doors.size()) + ", Enter for none)? ";
+}
+
 // The door the user picks from the list; nullopt for none.
 std::optional<std::size_t> askWhich(const std::vector<FoundDoor>& doors, const AttachTerminal& terminal) {
-  say(terminal, "bbshost: " + std::to_string(doors.size()) + " doors are running:\n" + doorTable(doors, true));
-  say(terminal, "Attach to which (1-" + std::to_string(doors.size()) + ", Enter for none)? ");
+  say(terminal, heading(doors) + doorTable(doors, true));
+  say(terminal, question(doors));
   const auto line = readLine(terminal.input);
   if (!line) say(terminal, "\n");
   const std::string_view text = line ? std::string_view(*line) : std::string_view();
@@ -51,18 +63,23 @@ std::optional<std::size_t> askWhich(const std::vector<FoundDoor>& doors, const A
   return choice - 1;
 }
 
+// One door of this user's own is joined at once. Root may find the doors of
+// other users too, and joins one of those only when it is chosen, never
+// because it happens to be the only one there.
 int attachToOne(const std::filesystem::path& directory, AttachMode mode, const AttachTerminal& terminal) {
   const auto doors = findDoors(directory);
   if (doors.empty()) {
     say(terminal, "bbshost: no door is running in " + directory.string() + " or in the folders in it\n");
     return 1;
   }
-  const auto chosen = doors.size() == 1 ? std::optional<std::size_t>(0) : askWhich(doors, terminal);
+  const bool onlyOwn = doors.size() == 1 && doors.front().owner == ::geteuid();
+  const auto chosen = onlyOwn ? std::optional<std::size_t>(0) : askWhich(doors, terminal);
   if (!chosen) {
     say(terminal, "bbshost: no door chosen\n");
     return 1;
   }
-  return runAttachClient(doors[*chosen].socket, terminal, mode);
+  // The user it was found to be, so that a socket put in its place meanwhile is not joined.
+  return runAttachClient(doors[*chosen].socket, terminal, mode, doors[*chosen].owner);
 }
 
 }  // namespace

@@ -122,11 +122,16 @@ FileDescriptor ConsoleSocket::accept() const {
   return FileDescriptor(::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
 }
 
-bool peerMayAttach(int fd) {
+std::optional<uid_t> peerUser(int fd) {
   ucred peer{};
   socklen_t length = sizeof peer;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return false;
-  return peer.uid == ::geteuid() || peer.uid == 0;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return std::nullopt;
+  return peer.uid;
+}
+
+bool peerMayAttach(int fd) {
+  const auto peer = peerUser(fd);
+  return peer && (*peer == ::geteuid() || *peer == 0);
 }
 
 FileDescriptor connectToConsole(const std::filesystem::path& path, std::string& problem) {

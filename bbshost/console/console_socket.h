@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "bbshost/local/file_descriptor.h"
@@ -40,6 +41,10 @@ class ConsoleSocket {
   ino_t inode_ = 0;
   pid_t owner_ = 0;
 };
+
+// The user the process at the other end of a connected Unix socket runs as
+// (for a client, the one that listens); nullopt when the kernel cannot tell.
+std::optional<uid_t> peerUser(int fd);
 
 // Whether the process at the other end of a connected Unix socket may be the
 // sysop: it runs as the host's user, or as root.

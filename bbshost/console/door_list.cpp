@@ -60,9 +60,11 @@ std::optional<std::string> readLine(int fd, std::chrono::steady_clock::time_poin
 }
 
 // A door of this user's, or any door for root: the ones that let this user in.
-bool mayAttach(const std::filesystem::path& socket) {
+bool mayAttach(std::optional<uid_t> owner) { return owner && (*owner == ::geteuid() || ::geteuid() == 0); }
+
+std::optional<uid_t> fileOwner(const std::filesystem::path& socket) {
   struct stat status {};
-  return ::lstat(socket.c_str(), &status) == 0 && (status.st_uid == ::geteuid() || ::geteuid() == 0);
+  return ::lstat(socket.c_str(), &status) == 0 ? std::optional<uid_t>(status.st_uid) : std::nullopt;
 }
 
 }  // namespace
@@ -83,17 +85,17 @@ DoorAnswer askDoor(const std::filesystem::path& socket, std::chrono::millisecond
   bool busy = false;
   std::string problem;
   const FileDescriptor fd = connectToConsoleBy(socket, deadline, busy, problem);
-  if (!fd.valid()) return {busy, std::nullopt};
+  if (!fd.valid()) return {busy, std::nullopt, std::nullopt};
   if (!sendLine(fd.get(), greetingLine(ansi::Charset::utf8, ConsoleRole::status))) return {};
   const auto line = readLine(fd.get(), deadline);
-  return {true, line ? parseStatus(*line) : std::nullopt};
+  return {true, line ? parseStatus(*line) : std::nullopt, peerUser(fd.get())};
 }
 
 std::vector<std::filesystem::path> findDoorSockets(const std::filesystem::path& directory) {
   std::vector<std::filesystem::path> sockets;
   const auto addOwn = [&sockets](const std::filesystem::path& folder) {
     for (auto& socket : findConsoleSockets(folder)) {
-      if (mayAttach(socket)) sockets.push_back(std::move(socket));
+      if (mayAttach(fileOwner(socket))) sockets.push_back(std::move(socket));
     }
   };
   addOwn(directory);
@@ -109,7 +111,8 @@ std::vector<FoundDoor> findDoors(const std::filesystem::path& directory) {
   std::vector<FoundDoor> doors;
   for (const auto& socket : findDoorSockets(directory)) {
     DoorAnswer answer = askDoor(socket);
-    if (answer.listening) doors.push_back({socket, std::move(answer.status)});
+    const auto owner = answer.owner ? answer.owner : fileOwner(socket);
+    if (answer.listening && mayAttach(owner)) doors.push_back({socket, std::move(answer.status), *owner});
   }
   return doors;
 }

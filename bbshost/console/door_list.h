@@ -20,12 +20,14 @@ inline constexpr std::chrono::milliseconds kStatusWait{2000};
 struct FoundDoor {
   std::filesystem::path socket;
   std::optional<DoorStatus> status;  // nullopt: it did not answer in time (busy, or an older bbshost)
+  uid_t owner = 0;                   // the user its listener runs as (its file's, when it took no connection)
 };
 
 // What asking a door found.
 struct DoorAnswer {
   bool listening = false;  // false: nobody listens on the socket (its door died) or it cannot be opened
   std::optional<DoorStatus> status;  // nullopt: no status came in time (busy, or an older bbshost)
+  std::optional<uid_t> owner;        // the user its listener runs as, when it took the connection
 };
 
 // The console sockets of hosts still running in a log directory
@@ -41,8 +43,9 @@ DoorAnswer askDoor(const std::filesystem::path& socket, std::chrono::millisecond
 // running, in directory and in each folder directly inside it, sorted by path.
 std::vector<std::filesystem::path> findDoorSockets(const std::filesystem::path& directory);
 
-// The doors of those sockets that listen, with what each said; a stale
-// socket is not among them.
+// The doors of those sockets that listen, with what each said and whose it
+// is; a stale socket is not among them, nor, but for root, a listener of
+// another user.
 std::vector<FoundDoor> findDoors(const std::filesystem::path& directory);
 
 }  // namespace lorvex::bbshost::console

@@ -13,7 +13,9 @@
 #include <optional>
 #include <string>
 
+#include "bbshost/console/console_protocol.h"
 #include "tests/sysop_console/console_harness.h"
+#include "tests/sysop_console/other_users_door.h"
 
 namespace lorvex::bbshost::console {
 namespace {
@@ -212,13 +214,72 @@ TEST_F(OtherUserTest, TheSocketsModeKeepsThemOut) {
   EXPECT_EQ(side_.repaints(), 0);
 }
 
-// Should the socket's mode ever be opened up, the host still asks the kernel who connected.
+// Should the socket's mode ever be opened up, the host still asks the kernel
+// who connected, of a client that does not check whom it joins.
 TEST_F(OtherUserTest, ThePeersUserIsCheckedToo) {
   ASSERT_EQ(::chmod(side_.server().path().c_str(), 0666), 0);
-  const std::string printed = attachAsNobody();
-  EXPECT_NE(printed.find("Only the sysop's user can attach to this door."), std::string::npos) << printed;
+  const auto greetAndPrintReply = [&](const AttachTerminal& terminal) {
+    const testing::RawConnection connection(side_.server().path());
+    connection.send(greetingLine(ansi::Charset::utf8, ConsoleRole::sysop));
+    const std::string reply = connection.readLine().value_or("(none)") + "\n";
+    [[maybe_unused]] const ssize_t written = ::write(terminal.messages, reply.data(), reply.size());
+    return 1;
+  };
+  AttachProcess client(greetAndPrintReply, ansi::Charset::utf8, kNobody);
+  ASSERT_TRUE(pumpUntil(&side_, {&client}, [&] { return client.ended(); }));
+  EXPECT_NE(client.transcript().find("NO Only the sysop's user can attach to this door."), std::string::npos)
+      << client.transcript();
   EXPECT_EQ(side_.repaints(), 0);
   EXPECT_FALSE(side_.server().attached());
+}
+
+// A user with no name here, who may write the log directory (it was made
+// with a umask of 0).
+constexpr uid_t kSomeoneElse = 54321;
+
+// What pumps nothing but waits: until done, or false after many seconds.
+bool waitUntil(const std::function<bool()>& done) {
+  for (int tries = 0; tries < 2000; ++tries) {
+    if (done()) return true;
+    ::usleep(10'000);
+  }
+  return done();
+}
+
+class ImpostorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "running a listener as another user needs root";
+    ::chmod(logs_.path().c_str(), 0777);
+    impostor_.emplace(logs_.path(), kSomeoneElse);
+  }
+
+  ScratchDir logs_;
+  std::optional<testing::OtherUsersDoor> impostor_;
+};
+
+// A socket of someone else's where the sysop expects the door: the attach
+// sends it nothing, shows nothing of it, and says why.
+TEST_F(ImpostorTest, AListenerOfAnotherUserIsRefused) {
+  AttachProcess client(impostor_->socket(), ansi::Charset::utf8, kNobody);
+  ASSERT_TRUE(pumpUntil(nullptr, {&client}, [&] { return client.ended(); })) << client.transcript();
+  EXPECT_EQ(client.exitStatus(), 1);
+  EXPECT_NE(
+      client.transcript().find("cannot attach to " + impostor_->socket().string() +
+                               ": the program listening there runs as uid 54321, not as you: it is not your door"),
+      std::string::npos)
+      << client.transcript();
+  EXPECT_EQ(client.transcript().find(testing::kOtherUsersScreen), std::string::npos);
+  EXPECT_EQ(impostor_->told(), "");
+}
+
+// Root may join any user's door, when it names the socket.
+TEST_F(ImpostorTest, RootWhoNamesTheSocketJoinsAnyUsersDoor) {
+  AttachProcess client(impostor_->socket(), ansi::Charset::utf8);
+  ASSERT_TRUE(pumpUntil(nullptr, {&client}, [&] { return client.screen().findRow(testing::kOtherUsersScreen) != 0; }))
+      << client.transcript();
+  client.type("root types");
+  EXPECT_TRUE(waitUntil([&] { return impostor_->told().ends_with("root types"); })) << impostor_->told();
 }
 
 }  // namespace

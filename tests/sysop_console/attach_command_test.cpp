@@ -1,13 +1,20 @@
 #include "bbshost/console/attach_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
 
 #include "bbshost/console/console_server.h"
 #include "tests/sysop_console/console_harness.h"
+#include "tests/sysop_console/other_users_door.h"
 
 namespace lorvex::bbshost::console {
 namespace {
@@ -23,6 +30,71 @@ TEST(FindConsoleSockets, OnlyTheSocketsOfRunningHosts) {
 
   EXPECT_EQ(findConsoleSockets(logs.path()), std::vector<std::filesystem::path>{running.path()});
   EXPECT_TRUE(findConsoleSockets(logs.path() / "missing").empty());
+}
+
+constexpr uid_t kSomeoneElse = 54321;
+constexpr uid_t kNobody = 65534;
+
+class OnlyDoorOfAnotherUser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "running a door as another user needs root";
+    ::chmod(logs_.path().c_str(), 0777);
+    door_.emplace(logs_.path(), kSomeoneElse);
+  }
+
+  // Root's `bbshost attach` of the log directory, asked which door, answers.
+  std::unique_ptr<testing::AttachProcess> attachAnswering(std::string_view answer) {
+    auto client = std::make_unique<testing::AttachProcess>(
+        [&](const AttachTerminal& terminal) { return attachCommand(logs_.path(), AttachMode::sysop, terminal); },
+        ansi::Charset::utf8);
+    EXPECT_TRUE(testing::pumpUntil(nullptr, {client.get()}, [&] {
+      return client->transcript().find("Attach to it (1, Enter for none)?") != std::string::npos;
+    })) << client->transcript();
+    client->type(answer);
+    return client;
+  }
+
+  testing::ScratchDir logs_;
+  std::optional<testing::OtherUsersDoor> door_;
+};
+
+// Root finds one door, another user's: it is listed and root is asked, and
+// the door gets nothing unless root says so.
+TEST_F(OnlyDoorOfAnotherUser, RootIsAskedAndEnterJoinsNothing) {
+  const auto client = attachAnswering("\r");
+  ASSERT_TRUE(testing::pumpUntil(nullptr, {client.get()}, [&] { return client->ended(); })) << client->transcript();
+  EXPECT_EQ(client->exitStatus(), 1);
+  const std::string& shown = client->transcript();
+  EXPECT_NE(shown.find("bbshost: the one door running there runs as uid 54321, not as you:"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find(door_->socket().string()), std::string::npos) << shown;
+  EXPECT_NE(shown.find("bbshost: no door chosen"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find(testing::kOtherUsersScreen), std::string::npos) << shown;
+  EXPECT_EQ(door_->told(), "");
+}
+
+TEST_F(OnlyDoorOfAnotherUser, RootWhoChoosesItJoinsIt) {
+  const auto client = attachAnswering("1\r");
+  ASSERT_TRUE(testing::pumpUntil(nullptr, {client.get()}, [&] {
+    return client->screen().findRow(testing::kOtherUsersScreen) != 0;
+  })) << client->transcript();
+}
+
+// Its socket file made to seem another user's: still no door of theirs, for
+// the kernel says who listens.
+TEST_F(OnlyDoorOfAnotherUser, IsNotListedForAUserWhoseFileItSeemsToBe) {
+  ASSERT_EQ(::chown(door_->socket().c_str(), kNobody, kNobody), 0);
+  const auto listAsNobody = [&](const AttachTerminal& terminal) {
+    std::ostringstream out;
+    const int status = listCommand(logs_.path(), out);
+    [[maybe_unused]] const ssize_t written = ::write(terminal.messages, out.str().data(), out.str().size());
+    return status;
+  };
+  testing::AttachProcess lister(listAsNobody, ansi::Charset::utf8, kNobody);
+  ASSERT_TRUE(testing::pumpUntil(nullptr, {&lister}, [&] { return lister.ended(); }));
+  EXPECT_NE(lister.transcript().find("No door is running in " + logs_.path().string()), std::string::npos)
+      << lister.transcript();
 }
 
 }  // namespace

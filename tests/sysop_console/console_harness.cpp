@@ -110,6 +110,11 @@ std::string RawConnection::readWaiting(bool& ended) const {
 
 AttachProcess::AttachProcess(const std::filesystem::path& socketPath, ansi::Charset charset, std::optional<uid_t> user,
                              AttachMode mode)
+    : AttachProcess([&](const AttachTerminal& terminal) { return runAttachClient(socketPath, terminal, mode); },
+                    charset, user) {}
+
+AttachProcess::AttachProcess(const std::function<int(const AttachTerminal&)>& program, ansi::Charset charset,
+                             std::optional<uid_t> user)
     : screen_(std::make_unique<bbshost::testing::VtermScreen>(charset)) {
   winsize size{};
   size.ws_col = 80;
@@ -118,7 +123,7 @@ AttachProcess::AttachProcess(const std::filesystem::path& socketPath, ansi::Char
   pid_ = ::forkpty(&master, nullptr, nullptr, &size);
   if (pid_ == 0) {
     if (user && (::setgroups(0, nullptr) != 0 || ::setgid(*user) != 0 || ::setuid(*user) != 0)) ::_exit(99);
-    ::_exit(runAttachClient(socketPath, AttachTerminal{.charset = charset}, mode));
+    ::_exit(program(AttachTerminal{.charset = charset}));
   }
   if (pid_ < 0) ADD_FAILURE() << "forkpty failed";
   master_ = FileDescriptor(master);

@@ -83,6 +83,9 @@ class AttachProcess {
  public:
   AttachProcess(const std::filesystem::path& socketPath, ansi::Charset charset, std::optional<uid_t> user = std::nullopt,
                 AttachMode mode = AttachMode::sysop);
+  // Runs program there instead (attachCommand, say); its result is the exit status.
+  AttachProcess(const std::function<int(const AttachTerminal&)>& program, ansi::Charset charset,
+                std::optional<uid_t> user = std::nullopt);
   ~AttachProcess();
   AttachProcess(const AttachProcess&) = delete;
   AttachProcess& operator=(const AttachProcess&) = delete;
