@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   if (!command) return exitCode;
   try {
     if (command->attach) return attach(*command->attach);
-    if (command->list) return lorvex::bbshost::console::listCommand(command->list->directory, std::cout);
+    if (command->list) return lorvex::bbshost::console::listCommand(command->list->directory, std::cout, std::cerr);
     return lorvex::bbshost::runHost(*command->host, thisBinary(argv[0]));
   } catch (const std::exception& error) {
     std::cerr << "bbshost: " << error.what() << "\n";

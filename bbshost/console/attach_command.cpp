@@ -37,6 +37,10 @@ std::optional<std::string> readLine(int fd) {
   }
 }
 
+std::string unreadableLine(const std::filesystem::path& directory, const std::string& why) {
+  return "bbshost: cannot read the directory " + directory.string() + ": " + why + "\n";
+}
+
 // What the list of doors to choose from is headed with.
 std::string heading(const std::vector<FoundDoor>& doors) {
   if (doors.size() > 1) return "bbshost: " + std::to_string(doors.size()) + " doors are running:\n";
@@ -67,6 +71,10 @@ std::optional<std::size_t> askWhich(const std::vector<FoundDoor>& doors, const A
 // other users too, and joins one of those only when it is chosen, never
 // because it happens to be the only one there.
 int attachToOne(const std::filesystem::path& directory, AttachMode mode, const AttachTerminal& terminal) {
+  if (const auto why = unreadable(directory)) {
+    say(terminal, unreadableLine(directory, *why));
+    return 1;
+  }
   const auto doors = findDoors(directory);
   if (doors.empty()) {
     say(terminal, "bbshost: no door is running in " + directory.string() + " or in the folders in it\n");
@@ -90,7 +98,11 @@ int attachCommand(const std::filesystem::path& target, AttachMode mode, const At
   return runAttachClient(target, terminal, mode);
 }
 
-int listCommand(const std::filesystem::path& directory, std::ostream& out) {
+int listCommand(const std::filesystem::path& directory, std::ostream& out, std::ostream& errors) {
+  if (const auto why = unreadable(directory)) {
+    errors << unreadableLine(directory, *why);
+    return 1;
+  }
   const auto doors = findDoors(directory);
   if (doors.empty()) {
     out << "No door is running in " << directory.string() << " or in the folders in it.\n";

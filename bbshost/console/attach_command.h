@@ -16,7 +16,8 @@ namespace lorvex::bbshost::console {
 // Returns the exit status (see runAttachClient).
 int attachCommand(const std::filesystem::path& target, AttachMode mode, const AttachTerminal& terminal);
 
-// Prints the doors running in directory and the folders in it; 0.
-int listCommand(const std::filesystem::path& directory, std::ostream& out);
+// Prints the doors running in directory and the folders in it; 0. A
+// directory that cannot be read is told to errors, with why; 1.
+int listCommand(const std::filesystem::path& directory, std::ostream& out, std::ostream& errors);
 
 }  // namespace lorvex::bbshost::console

@@ -69,6 +69,12 @@ std::optional<uid_t> fileOwner(const std::filesystem::path& socket) {
 
 }  // namespace
 
+std::optional<std::string> unreadable(const std::filesystem::path& directory) {
+  std::error_code error;
+  const std::filesystem::directory_iterator entries(directory, error);
+  return error ? std::optional<std::string>(error.message()) : std::nullopt;
+}
+
 std::vector<std::filesystem::path> findConsoleSockets(const std::filesystem::path& logDirectory) {
   std::vector<std::filesystem::path> sockets;
   std::error_code error;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "bbshost/console/door_status.h"
@@ -29,6 +30,10 @@ struct DoorAnswer {
   std::optional<DoorStatus> status;  // nullopt: no status came in time (busy, or an older bbshost)
   std::optional<uid_t> owner;        // the user its listener runs as, when it took the connection
 };
+
+// Why directory cannot be looked in for doors ("No such file or directory");
+// nullopt when it can.
+std::optional<std::string> unreadable(const std::filesystem::path& directory);
 
 // The console sockets of hosts still running in a log directory
 // (bbshost-<pid>.sock whose process exists), sorted.

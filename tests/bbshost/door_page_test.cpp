@@ -195,6 +195,17 @@ TEST_F(DoorPage, TheDoorsAreListedAndAttachAsksWhich) {
   EXPECT_NE(again.localOutput().find("attached"), std::string::npos) << again.localOutput();
 }
 
+// A directory that is not there is no empty one.
+TEST_F(DoorPage, ListingADirectoryThatIsNotThereSaysSo) {
+  const auto missing = home_ / "no such dir";
+  HostProcess list({"list", missing.string()});
+  EXPECT_EQ(list.wait(), 1);
+  EXPECT_NE(
+      list.localOutput().find("bbshost: cannot read the directory " + missing.string() + ": No such file or directory"),
+      std::string::npos)
+      << list.localOutput();
+}
+
 // Connections to a socket, as many as its queue takes while nobody accepts.
 class QueuedConnections {
  public:

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "bbshost/console/console_server.h"
 #include "tests/sysop_console/console_harness.h"
@@ -30,6 +32,84 @@ TEST(FindConsoleSockets, OnlyTheSocketsOfRunningHosts) {
 
   EXPECT_EQ(findConsoleSockets(logs.path()), std::vector<std::filesystem::path>{running.path()});
   EXPECT_TRUE(findConsoleSockets(logs.path() / "missing").empty());
+}
+
+// Root reads any directory: run as root, the tests list and attach as nobody.
+std::optional<uid_t> listingUser() { return ::geteuid() == 0 ? std::optional<uid_t>(65534) : std::nullopt; }
+
+// What program printed, run as the listing user, and its exit status.
+std::pair<std::string, int> runAsListingUser(const std::function<int(const AttachTerminal&)>& program) {
+  testing::AttachProcess process(program, ansi::Charset::utf8, listingUser());
+  EXPECT_TRUE(testing::pumpUntil(nullptr, {&process}, [&] { return process.ended(); }));
+  return {process.transcript(), process.exitStatus()};
+}
+
+// A directory of the scratch folder that only root may read.
+std::filesystem::path closedDirectory(const testing::ScratchDir& logs) {
+  const auto closed = logs.directory("closed");
+  ::chmod(closed.c_str(), 0);
+  return closed;
+}
+
+struct Unreadable {
+  const char* label;
+  std::function<std::filesystem::path(const testing::ScratchDir&)> make;
+  const char* why;
+};
+
+void PrintTo(const Unreadable& c, std::ostream* out) { *out << c.label; }
+
+const Unreadable kUnreadable[] = {
+    {"Missing", [](const auto& logs) { return logs.path() / "no such dir"; }, "No such file or directory"},
+    {"AFile",
+     [](const auto& logs) {
+       std::ofstream(logs.path() / "LORVEX.LOG") << "log";
+       return logs.path() / "LORVEX.LOG";
+     },
+     "Not a directory"},
+    {"Closed", closedDirectory, "Permission denied"},
+};
+
+class UnreadableDirectory : public ::testing::TestWithParam<Unreadable> {
+ protected:
+  void SetUp() override { ::chmod(logs_.path().c_str(), 0755); }
+  testing::ScratchDir logs_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableDirectory, ::testing::ValuesIn(kUnreadable),
+                         [](const auto& test) { return std::string(test.param.label); });
+
+// `list` says, on its error stream, that it cannot look there and why,
+// instead of "No door is running" there.
+TEST_P(UnreadableDirectory, ListSaysWhy) {
+  const auto directory = GetParam().make(logs_);
+  const auto [shown, status] = runAsListingUser([&](const AttachTerminal& terminal) {
+    std::ostringstream out;
+    std::ostringstream errors;
+    const int listed = listCommand(directory, out, errors);
+    const std::string text = "out:" + out.str() + "errors:" + errors.str();
+    [[maybe_unused]] const ssize_t written = ::write(terminal.messages, text.data(), text.size());
+    return listed;
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(shown.find("out:errors:bbshost: cannot read the directory " + directory.string() + ": " + GetParam().why +
+                       "\r\n"),
+            std::string::npos)
+      << shown;
+}
+
+// So does `attach` for a directory it may not read (a path that is none is
+// taken for a socket, and said to be missing).
+TEST(AttachCommand, ADirectoryItMayNotReadIsSaidToBe) {
+  const testing::ScratchDir logs;
+  ::chmod(logs.path().c_str(), 0755);
+  const auto closed = closedDirectory(logs);
+  const auto [shown, status] = runAsListingUser(
+      [&](const AttachTerminal& terminal) { return attachCommand(closed, AttachMode::sysop, terminal); });
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(shown.find("bbshost: cannot read the directory " + closed.string() + ": Permission denied"),
+            std::string::npos)
+      << shown;
 }
 
 constexpr uid_t kSomeoneElse = 54321;
@@ -87,7 +167,7 @@ TEST_F(OnlyDoorOfAnotherUser, IsNotListedForAUserWhoseFileItSeemsToBe) {
   ASSERT_EQ(::chown(door_->socket().c_str(), kNobody, kNobody), 0);
   const auto listAsNobody = [&](const AttachTerminal& terminal) {
     std::ostringstream out;
-    const int status = listCommand(logs_.path(), out);
+    const int status = listCommand(logs_.path(), out, out);
     [[maybe_unused]] const ssize_t written = ::write(terminal.messages, out.str().data(), out.str().size());
     return status;
   };
