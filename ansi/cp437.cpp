@@ -176,14 +176,18 @@ bool isUtf8(std::string_view text) {
   return true;
 }
 
-std::string utf8ToCp437(std::string_view utf8) {
+std::string utf8ToCp437(std::string_view utf8, std::optional<char> unmappable) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t position = 0; position < utf8.size();) {
     const Decoded decoded = decodeAt(utf8, position);
     position += decoded.length;
-    if (!decoded.codePoint) continue;
-    if (const auto byte = unicodeToCp437(*decoded.codePoint)) out.push_back(static_cast<char>(*byte));
+    const auto byte = decoded.codePoint ? unicodeToCp437(*decoded.codePoint) : std::nullopt;
+    if (byte) {
+      out.push_back(static_cast<char>(*byte));
+    } else if (unmappable) {
+      out.push_back(*unmappable);
+    }
   }
   return out;
 }

@@ -26,8 +26,8 @@ std::string cp437ToUtf8(std::string_view bytes);
 bool isUtf8(std::string_view text);
 
 // UTF-8 text as code page 437 bytes; characters without a glyph there are dropped,
-// as are malformed sequences.
-std::string utf8ToCp437(std::string_view utf8);
+// as are malformed sequences, or each shown as unmappable when one is given.
+std::string utf8ToCp437(std::string_view utf8, std::optional<char> unmappable = std::nullopt);
 
 namespace literals {
 // "≡ Viewing help ≡"_cp437: source text written in UTF-8, used as PC bytes.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "ansi/cp437.h"
 #include "ansi/pc_keys.h"
 #include "bbshost/core/path_case.h"
 #include "bbshost/session/session.h"
@@ -55,7 +56,9 @@ void Session::download() {
   screen.line("Names or wildcards, separated by blanks. Enter sends them, ESC sends nothing.");
   screen.line("");
   screen.prompt("Send: ");
-  const std::optional<std::string> names = sysopLine(screen, kLongestFileList);
+  // Typed in code page 437; names on this system are UTF-8.
+  const std::optional<std::string> typed = sysopLine(screen, kLongestFileList);
+  const std::optional<std::string> names = typed ? std::optional(ansi::cp437ToUtf8(*typed)) : std::nullopt;
   screen.line("");
   const std::vector<std::string> files = names ? transfer::splitFileList(*names) : std::vector<std::string>{};
   if (files.empty()) {
@@ -81,7 +84,7 @@ void Session::upload(const std::string& path) {
     screen.line("No directory given: nothing received.");
     log_.write("upload: no directory given");
   } else {
-    const std::filesystem::path given(path);
+    const std::filesystem::path given(ansi::cp437ToUtf8(path));  // the door's text is code page 437
     const std::filesystem::path directory = findIgnoringCase(given.is_absolute() ? given : filesDirectory() / given);
     screen.line("Files land in " + directory.string());
     screen.line("ESC or Ctrl-X cancels.");

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "ansi/cp437.h"
 #include "ansi/pc_keys.h"
 
 namespace lorvex::bbshost {
@@ -87,8 +88,10 @@ void TransferScreen::newLine() {
   grid.lineFeed();
 }
 
+// Lines hold file names and paths, which are UTF-8 on this system; the
+// screen is code page 437.
 void TransferScreen::line(std::string_view text, std::uint8_t attribute) {
-  write(text.substr(0, ansi::kColumns - 1), attribute);
+  write(std::string_view(ansi::utf8ToCp437(text, '?')).substr(0, ansi::kColumns - 1), attribute);
   newLine();
 }
 
@@ -112,7 +115,7 @@ void TransferScreen::drawProgressRow(const std::string& text) {
   grid.moveTo(1, *progressRow_);
   grid.setAttribute(kTextAttribute);
   grid.clearToEndOfLine();
-  write(std::string_view(text).substr(0, ansi::kColumns - 1), kTextAttribute);
+  write(std::string_view(ansi::utf8ToCp437(text, '?')).substr(0, ansi::kColumns - 1), kTextAttribute);
 }
 
 void TransferScreen::progress(const transfer::FileProgress& file) {

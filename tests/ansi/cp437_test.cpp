@@ -80,6 +80,13 @@ TEST(Cp437, Utf8ToCp437) {
   for (const Utf8Case& c : cases) EXPECT_EQ(utf8ToCp437(c.utf8), c.cp437) << c.name;
 }
 
+// For showing a name: what code page 437 has no glyph for stands as the
+// mark given, one for each character or malformed sequence.
+TEST(Cp437, Utf8ToCp437WithAMarkForWhatItCannotShow) {
+  EXPECT_EQ(utf8ToCp437("caf\xC3\xA9 \xE6\x96\x87\xE6\x9C\xAC.txt", '?'), "caf\x82 ??.txt");
+  EXPECT_EQ(utf8ToCp437("a\x80" "b\xC3", '?'), "a?b?");
+}
+
 TEST(Cp437, LiteralGivesPcBytes) {
   EXPECT_EQ("≡ Viewing help ≡"_cp437, "\xF0 Viewing help \xF0");
   EXPECT_EQ("\x04│ \x06%-15s\n"_cp437, "\x04\xB3 \x06%-15s\n");

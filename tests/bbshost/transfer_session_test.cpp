@@ -118,6 +118,34 @@ TEST_F(TransferSession, UploadReceivesIntoTheDirectoryGiven) {
   EXPECT_EQ(host_->wait(), kExitDone);
 }
 
+// Names on this system are UTF-8 and the door's text is code page 437: a
+// name the sysop types, the door's upload path and the names shown all
+// mean the same file.
+TEST_F(TransferSession, NamesBeyondAsciiMeanTheSameFileEachWay) {
+  files::writeFile(filesDir_ / "caf\xc3\xa9.txt", "menu");
+  std::filesystem::create_directories(filesDir_ / "re\xc3\xa7u");
+  files::writeFile(callerDir_ / "na\xc3\xafve.txt", "bytes");
+  connect({"RE\x87U"}, {"--local-charset", "utf8"});
+  host_->sysopTypes("D");
+  ASSERT_TRUE(host_->localShows("Send:"));
+  host_->sysopTypes("caf\xc3\xa9.txt\r");
+  const auto receiver = callerRuns({"rz", "-b"}, kSenderStarts);
+  ASSERT_EQ(receiver->finish(), 0) << receiver->messages();
+  EXPECT_EQ(files::readFile(callerDir_ / "caf\xc3\xa9.txt"), "menu");
+  ASSERT_TRUE(host_->localShows("1 file sent."));
+  // The screen's rows read in code page 437: 0x82 is é, 0x87 ç, 0x8B ï.
+  EXPECT_NE(host_->localScreen().findRow("caf\x82.txt: sent, 4 bytes"), 0);
+  std::filesystem::remove(callerDir_ / "caf\xc3\xa9.txt");
+  host_->sysopTypes(" ");
+  host_->sysopTypes("U");
+  const auto sender = callerRuns({"sz", "-b", "na\xc3\xafve.txt"}, kReceiverStarts);
+  ASSERT_EQ(sender->finish(), 0) << sender->messages();
+  ASSERT_TRUE(host_->localShows("1 file received."));
+  EXPECT_EQ(files::readFile(filesDir_ / "re\xc3\xa7u" / "na\xc3\xafve.txt"), "bytes");
+  EXPECT_NE(host_->localScreen().findRow("Files land in " + filesDir_.string() + "/re\x87u"), 0);
+  EXPECT_NE(host_->localScreen().findRow("na\x8bve.txt: received, 5 bytes"), 0);
+}
+
 // The sysop learns on the transfer screen, and BBSHOST.LOG keeps, that the
 // upload passed --upload-limit-mb; the chat goes on.
 TEST_F(TransferSession, AnUploadOverTheLimitIsStoppedAndSaysSo) {
