@@ -116,7 +116,10 @@ void Relay::readProgram() {
     programOutputEnded_ = true;
     toProgram_.clear();
   }
-  if (result == ReadResult::data) toCaller_ += ends_.link.encode(data);
+  if (result == ReadResult::data) {
+    countProgramCancels(data);
+    toCaller_ += ends_.link.encode(data);
+  }
 }
 
 void Relay::readMessages() {
@@ -145,10 +148,19 @@ void Relay::writeProgram() {
   if (!writeSome(ends_.programData, toProgram_, written)) toProgram_.clear();
 }
 
+// The caller's CANs after the program's own cancel (rz refusing a name,
+// giving up on a full disk) are its answer to it, not its own cancel.
 void Relay::countCancels(const std::string& data) {
   for (const char c : data) {
     cancelRun_ = c == '\x18' ? cancelRun_ + 1 : 0;
-    if (cancelRun_ >= kCancelRun) callerCancelled_ = true;
+    if (cancelRun_ >= kCancelRun && !programCancelled_) callerCancelled_ = true;
+  }
+}
+
+void Relay::countProgramCancels(const std::string& data) {
+  for (const char c : data) {
+    programCancelRun_ = c == '\x18' ? programCancelRun_ + 1 : 0;
+    if (programCancelRun_ >= kCancelRun && !callerCancelled_) programCancelled_ = true;
   }
 }
 

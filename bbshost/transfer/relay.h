@@ -41,7 +41,7 @@ class Relay {
   // ZMODEM cancel when asked), and reads and drops the caller's last bytes,
   // so that they do not reach the door as keys.
   void finish(bool sendCancel);
-  // The caller sent five CAN or more in a row.
+  // The caller sent five CAN or more in a row, before the program did.
   bool callerCancelled() const { return callerCancelled_; }
   // A ZMODEM header came from the caller at all.
   bool callerAnswered() const { return watch_.heardFrom(); }
@@ -56,6 +56,7 @@ class Relay {
   bool writeCaller();
   void writeProgram();
   void countCancels(const std::string& data);
+  void countProgramCancels(const std::string& data);
   bool idle() const;
   int pollTimeout() const;
 
@@ -69,7 +70,9 @@ class Relay {
   bool messagesEnded_ = false;
   bool callerGone_ = false;
   bool callerCancelled_ = false;
+  bool programCancelled_ = false;
   std::size_t cancelRun_ = 0;
+  std::size_t programCancelRun_ = 0;
   std::size_t bulkWritten_ = 0;
   ZmodemWatch watch_;
   Clock::time_point lastActivity_;

@@ -1,6 +1,7 @@
 // How a transfer ends when it does not simply finish: a silent peer, a
 // cancel from either side, a hang-up, or nothing to do.
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <array>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bbshost/transfer/relay.h"
@@ -237,6 +239,38 @@ INSTANTIATE_TEST_SUITE_P(
                                      withProgram(transfer::sendRequest("/", {"etc/hostname"}), "lorvex-no-such-sz"),
                                      "cannot run lorvex-no-such-sz"}),
     [](const ::testing::TestParamInfo<NotStartedCase>& notStarted) { return std::string(notStarted.param.title); });
+
+// A cancel of the program's own (rz turning a name away, giving up on a full
+// disk) is answered by the caller's program with CANs of its own: that is
+// no cancel of the caller's.
+TEST(TransferBlame, TheCallersAnswerToTheProgramsCancelIsNotItsOwn) {
+  ScratchDir scratch;
+  const std::filesystem::path program = scratch.path() / "cancelling-rz";
+  {
+    std::ofstream script(program);
+    script << "#!/bin/sh\nprintf '\\030\\030\\030\\030\\030\\030\\030\\030'\nsleep 1\nexit 1\n";
+  }
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  auto [host, callerEnd] = socketPair();
+  std::thread answers([fd = callerEnd.get()] {
+    std::string heard;
+    std::array<char, 256> buffer{};
+    pollfd readable{fd, POLLIN, 0};
+    while (heard.find("\x18\x18\x18\x18\x18") == std::string::npos && ::poll(&readable, 1, 5000) > 0) {
+      const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+      if (got <= 0) return;
+      heard.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    const std::string cancel(8, '\x18');
+    static_cast<void>(::write(fd, cancel.data(), cancel.size()));
+  });
+  transfer::RawCallerLink link(host.get(), host.get());
+  RecordingSink sink;
+  const transfer::TransferReport report =
+      runTransfer(withProgram(transfer::receiveRequest(scratch.directory("up")), program.string()), link, sink);
+  answers.join();
+  EXPECT_EQ(report.end, TransferEnd::failed) << transfer::summary(report, false);
+}
 
 }  // namespace
 }  // namespace lorvex::testing

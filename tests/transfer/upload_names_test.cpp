@@ -56,6 +56,10 @@ TEST_P(UploadNames, LandInsideTheDirectoryOrAreTurnedAway) {
   EXPECT_EQ(report.files[0].name, "good.txt");
   EXPECT_EQ(report.files[0].outcome, FileOutcome::transferred);
   EXPECT_EQ(report.files[1].outcome, GetParam().outcome) << report.files[1].reason;
+  // rz turns a name away with a cancel of its own, which the caller's CANs answer: no cancel of the caller's.
+  EXPECT_EQ(report.end, GetParam().outcome == FileOutcome::refused ? transfer::TransferEnd::failed
+                                                                    : transfer::TransferEnd::completed)
+      << transfer::summary(report, false);
   EXPECT_EQ(namesIn(uploads_), std::vector<std::string>{"good.txt"});
   EXPECT_EQ(namesIn(scratch_.path() / "host"), std::vector<std::string>{"uploads"});
   EXPECT_EQ(readFile(scratch_.path() / "caller/x"), "outside\n");
