@@ -114,7 +114,12 @@ void Session::runTransfer(const transfer::TransferRequest& request, TransferScre
     log_.write("transfer not started: the caller takes no output");
     return;
   }
-  const transfer::TransferReport report = transfer::runTransfer(timed, *ports_.callerLink, screen);
+  transfer::TransferReport report = transfer::runTransfer(timed, *ports_.callerLink, screen);
+  // The screen asks the transfer to stop once the session is ending too: a
+  // signal did, not the sysop.
+  if (report.end == TransferEnd::cancelledBySysop && pump_.ending() == Ending::signalled) {
+    report.end = TransferEnd::hostStopping;
+  }
   pump_.callerActive();
   remote_->repaint();
   if (report.end == TransferEnd::hungUp) pump_.callerHungUp();

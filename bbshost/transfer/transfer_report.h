@@ -26,6 +26,7 @@ enum class TransferEnd {
   failed,            // the program gave up (protocol error, its own timeout)
   cancelledBySysop,  // the sink asked to cancel
   cancelledByCaller, // the caller sent the ZMODEM cancel
+  hostStopping,      // the host was told to stop (a signal): the session ends
   timedOut,          // the peer went silent for the idle timeout
   hungUp,            // the caller's connection is gone
   altered,           // the path to the caller alters the bytes: ZMODEM cannot pass

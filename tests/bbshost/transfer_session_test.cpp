@@ -224,5 +224,23 @@ TEST_F(TransferSession, AHangUpDuringATransferEndsTheSession) {
   EXPECT_NE(homeFile("BBSHOST.LOG").find("The caller hung up."), std::string::npos);
 }
 
+// A signal ends the session mid-transfer: the transfer stops, and neither
+// the screen nor the log lays it at the sysop's door.
+TEST_F(TransferSession, ASignalDuringATransferIsNoCancelOfTheSysops) {
+  files::writeFile(filesDir_ / "big.bin", files::noise(20'000'000, 7));
+  connect();
+  host_->sysopTypes("D");
+  ASSERT_TRUE(host_->localShows("Send:"));
+  host_->sysopTypes("big.bin\r");
+  const auto caller = callerRuns({"rz", "-b"}, kSenderStarts);
+  ASSERT_TRUE(host_->localShows("Sending big.bin"));
+  host_->signal(SIGTERM);
+  EXPECT_EQ(host_->wait(), kExitSignalled);
+  caller->finish();
+  const std::string log = homeFile("BBSHOST.LOG");
+  EXPECT_NE(log.find("Stopped: the host was told to stop."), std::string::npos) << log;
+  EXPECT_EQ(log.find("Cancelled by the sysop"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace lorvex::bbshost::testing
