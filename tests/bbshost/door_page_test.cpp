@@ -56,6 +56,15 @@ class DoorPage : public HostFixture {
     return true;
   }
   static std::string bottomRow(const VtermScreen& screen) { return screen.rowText(25); }
+  // A page command that writes the variables named to the file it is given.
+  std::filesystem::path pageScript(const std::string& variables) const {
+    const auto script = home_ / "page.sh";
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "printenv " << variables << " > \"$1.part\"\n"
+                             "mv \"$1.part\" \"$1\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script;
+  }
 };
 
 // The page command writes what it was told to a file; the sysop runs the
@@ -63,11 +72,7 @@ class DoorPage : public HostFixture {
 // door's again.
 TEST_F(DoorPage, ThePageCommandIsToldWhoCallsAndTheNoticeGoesWhenTheSysopAttaches) {
   writeDropFile(home_, kCallerName, 3);
-  const auto script = home_ / "page.sh";
-  std::ofstream(script) << "#!/bin/sh\n"
-                           "printenv LORVEX_CALLER LORVEX_ALIAS LORVEX_NODE LORVEX_BBS LORVEX_ATTACH > \"$1.part\"\n"
-                           "mv \"$1.part\" \"$1\"\n";
-  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const auto script = pageScript("LORVEX_CALLER LORVEX_ALIAS LORVEX_NODE LORVEX_BBS LORVEX_ATTACH");
   const auto told = home_ / "told page.txt";
   HostProcess& caller = start({"--dropfile", home_.string(), "--logs", home_.string(), "--bbs-name", "Nite Owl BBS",
                                "--page-command", script.string(), "--page-arg", told.string()});
@@ -100,11 +105,7 @@ TEST_F(DoorPage, ThePageCommandIsToldWhoCallsAndTheNoticeGoesWhenTheSysopAttache
 // A door whose logs are named from where it runs: the command it hands on,
 // and the one in its log, join it from any other directory.
 TEST_F(DoorPage, TheAttachCommandWorksFromAnywhere) {
-  const auto script = home_ / "page.sh";
-  std::ofstream(script) << "#!/bin/sh\n"
-                           "printenv LORVEX_SOCKET LORVEX_ATTACH > \"$1.part\"\n"
-                           "mv \"$1.part\" \"$1\"\n";
-  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const auto script = pageScript("LORVEX_SOCKET LORVEX_ATTACH");
   const auto told = home_ / "told.txt";
   PtyProcess caller(
       PtyStart{.program = BBSHOST_BINARY,
