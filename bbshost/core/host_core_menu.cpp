@@ -114,12 +114,14 @@ void HostCore::showFile(const std::string& name) {
 void HostCore::showPicture(std::istream& file, std::string piece) {
   std::map<ansi::CellGrid*, ansi::AnsiInterpreter> interpreters;
   for (bool ended = false; !piece.empty() && !ended && !stopped_; piece = nextPiece(file)) {
+    std::optional<std::uint8_t> painted;
     output([&](ansi::CellGrid& grid) {
       ansi::AnsiInterpreter& interpreter = interpreters.try_emplace(&grid, grid).first->second;
       interpreter.feed(piece);
       ended = interpreter.ended();
-      attribute_ = grid.attribute();
+      painted = grid.attribute();
     });
+    if (painted) attribute_ = *painted;
   }
 }
 

@@ -2,10 +2,11 @@
 // the sysop's answers to the more-prompts from the input. No crash; the
 // function returns; both sides see the same screen, with the cursor on it;
 // and that screen is the file's: ANSI art (a file with an ESC) painted
-// whole, else its lines one by one (cut at LF, a CR before the LF dropped,
-// none from the first holding a Ctrl-Z on), each followed by CR LF, with a
-// more-prompt after every page that N, S or ESC (or no answer at all) ends
-// and any other key clears.
+// whole, else the text before its first Ctrl-Z, line by line (cut at LF, a
+// CR before the LF dropped), each line's rows as the screen fills them and
+// its end as CR LF, with a more-prompt after every page of rows that N, S
+// or ESC (or no answer at all) ends and any other key clears.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,14 +32,15 @@ bool onScreen(const CellGrid& grid) {
          grid.cursorRow() <= lorvex::ansi::kRows;
 }
 
+// The text before its first Ctrl-Z, cut at LF, a CR before the LF dropped.
 std::vector<std::string_view> linesOf(std::string_view file) {
+  file = file.substr(0, file.find('\x1a'));
   std::vector<std::string_view> lines;
   while (!file.empty()) {
     const std::size_t end = file.find('\n');
     std::string_view line = file.substr(0, end);
     file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.find('\x1a') != std::string_view::npos) break;
     lines.push_back(line);
   }
   return lines;
@@ -46,22 +48,67 @@ std::vector<std::string_view> linesOf(std::string_view file) {
 
 bool endsListing(unsigned char key) { return key == 'n' || key == 'N' || key == 's' || key == 'S' || key == 27; }
 
+// The listing as the screen shows it: each row painted, and after every
+// pageLength rows a more-prompt, which the next answer clears or ends.
+class Listing {
+ public:
+  Listing(CellGrid& grid, int pageLength, std::string_view answers)
+      : grid_(grid), pageLength_(pageLength), answers_(answers) {}
+
+  // False once an answer (or none) ended the listing.
+  bool row(const std::string& bytes) {
+    lorvex::ansi::paintAnsi(grid_, bytes);
+    if (pageLength_ <= 0 || ++rows_ % pageLength_ != 0) return true;
+    for (const char c : std::string_view("More (Y/n)? ")) grid_.put(static_cast<std::uint8_t>(c));
+    if (answers_.empty() || endsListing(static_cast<unsigned char>(answers_.front()))) return false;
+    answers_.remove_prefix(1);
+    grid_.carriageReturn();
+    grid_.clearToEndOfLine();
+    return true;
+  }
+
+ private:
+  CellGrid& grid_;
+  int pageLength_;
+  std::string_view answers_;
+  int rows_ = 0;
+};
+
+// One line's rows: it fills a row whenever its column reaches 80 (a tab to
+// the next stop of eight, short of column 80; CR and Backspace back; a bell
+// nothing), and its end ends the row it is on unless it ended just as a
+// row filled.
+bool listLine(std::string_view line, Listing& listing) {
+  std::string row;
+  int column = 0;
+  bool filled = false;
+  for (const char c : line) {
+    row += c;
+    filled = false;
+    if (c == '\r') column = 0;
+    else if (c == '\b') column = column > 0 ? column - 1 : 0;
+    else if (c == '\t') column = std::min((column / 8 + 1) * 8, lorvex::ansi::kColumns - 1);
+    else if (c != '\a') ++column;
+    if (column < lorvex::ansi::kColumns) continue;
+    if (!listing.row(row)) return false;
+    row.clear();
+    column = 0;
+    filled = true;
+  }
+  return filled || listing.row(row + "\r\n");
+}
+
 // The screen the file must leave, worked out from the file and the answers.
+// Art is told by an ESC in the first 64 KB, the piece read first.
 CellGrid expectedScreen(std::string_view file, int pageLength, std::string_view answers) {
   CellGrid grid;
-  if (file.find('\x1b') != std::string_view::npos) {
+  if (file.substr(0, 64 * 1024).find('\x1b') != std::string_view::npos) {
     lorvex::ansi::paintAnsi(grid, file);
     return grid;
   }
-  int listed = 0;
+  Listing listing(grid, pageLength, answers);
   for (const std::string_view line : linesOf(file)) {
-    lorvex::ansi::paintAnsi(grid, std::string(line) + "\r\n");
-    if (pageLength <= 0 || ++listed % pageLength != 0) continue;
-    for (const char c : std::string_view("More (Y/n)? ")) grid.put(static_cast<std::uint8_t>(c));
-    if (answers.empty() || endsListing(static_cast<unsigned char>(answers.front()))) break;
-    answers.remove_prefix(1);
-    grid.carriageReturn();
-    grid.clearToEndOfLine();
+    if (!listLine(line, listing)) break;
   }
   return grid;
 }

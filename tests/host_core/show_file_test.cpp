@@ -101,5 +101,15 @@ TEST(ShowFile, APictureLargerThanOneReadPaintsAsOne) {
   EXPECT_EQ(host.callerScreen().at(10, 5), (ansi::Cell{'Z', 0x0E}));
 }
 
+// Both sides are painted from the host's colour: the colour the picture
+// leaves the first side in is not where the second starts.
+TEST(ShowFile, APicturePaintsBothSidesAlike) {
+  VirtualHost host;
+  shown(host, "a\x1b[1;31mb");
+  EXPECT_EQ(host.sysopScreen().at(1, 1), (ansi::Cell{'a', 0x07}));
+  EXPECT_EQ(host.callerScreen().at(1, 1), (ansi::Cell{'a', 0x07}));
+  EXPECT_EQ(host.callerScreen().at(2, 1), (ansi::Cell{'b', 0x0C}));
+}
+
 }  // namespace
 }  // namespace lorvex
