@@ -1,6 +1,5 @@
 #include "bbshost/console/attach_client.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -68,16 +67,6 @@ ConsoleReply awaitReply(int fd, std::chrono::steady_clock::time_point deadline) 
     line.push_back(byte);
   }
   return parseReply(line);
-}
-
-// The relay writes to the door whole: the connection blocks once made.
-FileDescriptor connectBy(const std::filesystem::path& socketPath, std::chrono::steady_clock::time_point deadline,
-                         std::string& problem) {
-  bool busy = false;
-  FileDescriptor socket = connectToConsoleBy(socketPath, deadline, busy, problem);
-  const int flags = socket.valid() ? ::fcntl(socket.get(), F_GETFL) : -1;
-  if (flags >= 0) ::fcntl(socket.get(), F_SETFL, flags & ~O_NONBLOCK);
-  return socket;
 }
 
 bool ready(const pollfd& descriptor) { return (descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0; }
@@ -178,7 +167,8 @@ int runAttachClient(const std::filesystem::path& socketPath, const AttachTermina
                     std::optional<uid_t> owner) {
   const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
   std::string problem;
-  const FileDescriptor socket = connectBy(socketPath, deadline, problem);
+  // The relay writes to the door whole: the connection blocks once made.
+  const FileDescriptor socket = connectToConsole(socketPath, problem, deadline);
   if (!socket.valid()) {
     say(terminal, "cannot attach to " + socketPath.string() + ": " + problem);
     return 1;

@@ -1,5 +1,6 @@
 #include "bbshost/console/console_socket.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -134,17 +135,12 @@ bool peerMayAttach(int fd) {
   return peer && (*peer == ::geteuid() || *peer == 0);
 }
 
-FileDescriptor connectToConsole(const std::filesystem::path& path, std::string& problem) {
-  sockaddr_un address{};
-  if (!makeAddress(path, address)) {
-    problem = "the path is too long for a socket";
-    return {};
-  }
-  FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!fd.valid() || connectTo(fd.get(), address) != 0) {
-    problem = std::strerror(errno);
-    return {};
-  }
+FileDescriptor connectToConsole(const std::filesystem::path& path, std::string& problem,
+                                std::chrono::steady_clock::time_point deadline) {
+  bool busy = false;
+  FileDescriptor fd = connectToConsoleBy(path, deadline, busy, problem);
+  const int flags = fd.valid() ? ::fcntl(fd.get(), F_GETFL) : -1;
+  if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
   return fd;
 }
 

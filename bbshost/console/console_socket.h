@@ -50,9 +50,11 @@ std::optional<uid_t> peerUser(int fd);
 // sysop: it runs as the host's user, or as root.
 bool peerMayAttach(int fd);
 
-// A blocking, close-on-exec connection to a console socket; empty with the
-// reason in problem when there is none.
-FileDescriptor connectToConsole(const std::filesystem::path& path, std::string& problem);
+// A blocking, close-on-exec connection to a console socket, tried until the
+// deadline while the host's queue of connections is full (by default tried
+// once); empty with the reason in problem when there is none.
+FileDescriptor connectToConsole(const std::filesystem::path& path, std::string& problem,
+                                std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now());
 
 // A non-blocking, close-on-exec connection to a console socket, tried again
 // until the deadline while the host's queue of connections is full (it is
