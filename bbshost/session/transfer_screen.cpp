@@ -34,7 +34,8 @@ std::string minutesAndSeconds(int seconds) {
 
 std::string progressText(const transfer::FileProgress& file) {
   std::string text = file.name + "  " + grouped(file.bytes);
-  if (file.size) {
+  // A sender that gives no length is reported as size 0: the total is unknown.
+  if (file.size && *file.size >= file.bytes) {
     text += " of " + grouped(*file.size) + " bytes";
     if (*file.size > 0) text += " (" + std::to_string(file.bytes * 100 / *file.size) + "%)";
   } else {

@@ -27,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{{"big.bin", 18'807'808, 80'000'000, 14'793'209, 64},
                                    "big.bin  18,807,808 of 80,000,000 bytes (23%)  14,446 KB/s  1:04 left"},
                       ProgressCase{{"x", 1'000, std::nullopt, 0, std::nullopt}, "x  1,000 bytes"},
-                      ProgressCase{{"empty", 0, 0, 0, std::nullopt}, "empty  0 of 0 bytes"}));
+                      ProgressCase{{"empty", 0, 0, 0, std::nullopt}, "empty  0 of 0 bytes"},
+                      ProgressCase{{"no-length", 4'096, 0, 2'048, std::nullopt}, "no-length  4,096 bytes  2,048 bytes/s"}));
 
 TEST(ResultLines, SayHowEachFileEnded) {
   EXPECT_EQ(resultText({"a.bin", FileOutcome::transferred, 67'890, ""}, true), "a.bin: sent, 67,890 bytes");
