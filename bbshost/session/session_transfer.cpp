@@ -134,9 +134,10 @@ void Session::runTransfer(const transfer::TransferRequest& request, TransferScre
     log_.write("transfer: " + note);
     screen.line(note, TransferScreen::kWarningAttribute);
   }
+  // A transfer that never started is summed up by its first note, already written.
+  if (report.end == TransferEnd::notStarted && !report.notes.empty()) return;
   const std::string summary = transfer::summary(report, sending);
   log_.write("transfer: " + summary);
-  if (report.end == TransferEnd::notStarted && !report.notes.empty()) return;
   screen.line("");
   screen.line(summary, report.end == TransferEnd::completed ? TransferScreen::kTextAttribute
                                                             : TransferScreen::kWarningAttribute);

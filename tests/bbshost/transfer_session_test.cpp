@@ -100,6 +100,23 @@ TEST_F(TransferSession, DownloadSendsTheFilesTheSysopNames) {
   EXPECT_EQ(log.find("refused BINARY"), std::string::npos) << log;
 }
 
+// A transfer that cannot start says why once, on the screen and in the log.
+TEST_F(TransferSession, ADownloadOfNothingSaysSoOnce) {
+  connect();
+  host_->sysopTypes("D");
+  ASSERT_TRUE(host_->localShows("Send:"));
+  host_->sysopTypes("*.zip\r");
+  ASSERT_TRUE(host_->localShows("Nothing to send."));
+  host_->sysopTypes(" ");
+  host_->sysopTypes("\x1b");
+  EXPECT_EQ(host_->wait(), kExitDone);
+  const std::string log = homeFile("BBSHOST.LOG");
+  const std::string line = "transfer: Nothing to send.";
+  const auto first = log.find(line);
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+}
+
 TEST_F(TransferSession, UploadReceivesIntoTheDirectoryGiven) {
   files::writeFile(callerDir_ / "every.bin", files::everyByteValue());
   files::writeFile(callerDir_ / "noise.bin", files::noise(200'000, 3));
