@@ -16,10 +16,9 @@ class HostLog {
  public:
   using TimePoint = RepeatFold::TimePoint;
 
-  // A log in the file, opened once and written a whole line at a time with
-  // nothing held back in the process, so a crash never loses what was
-  // written before it. A file that cannot be opened is tried again at the
-  // next line.
+  // A log in the file, opened for each line and written a whole line at a
+  // time with nothing held back in the process, so a crash never loses what
+  // was written before it.
   explicit HostLog(std::filesystem::path file);
   // Writes the counts of repeated notes still pending.
   ~HostLog();
@@ -40,7 +39,6 @@ class HostLog {
   void append(std::string_view text);
 
   std::filesystem::path file_;
-  FileDescriptor descriptor_;
   RepeatFold fold_;
 };
 

@@ -3,6 +3,10 @@
 #include "bbshost/session/host_log.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -132,6 +136,43 @@ INSTANTIATE_TEST_SUITE_P(
                  {{kWindow, "w 1", 0ms}, {kWindow, "w \x1b[2J", 1ms}},
                  {"w 1", kWindow + " 1 more time; the last: w \\x1b[2J"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Two nodes share the log directory; one of them runs into a full disk (a
+// size limit stands for it, in a child process, as bbshost runs with
+// SIGXFSZ ignored) in the middle of a line. None of that line stays, and the
+// other node's next line is a line of its own.
+TEST_F(HostLogFile, ALineCutShortLeavesNoHalfLineForTheOtherNode) {
+  HostLog otherNode(file());
+  otherNode.write("node 2: bbshost started");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{static_cast<rlim_t>(std::filesystem::file_size(file()) + 30), RLIM_INFINITY};
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    HostLog(file()).write("node 1: a line longer than the room left on the disk");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  otherNode.write("node 2: caller hung up");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"node 2: bbshost started", "node 2: caller hung up"}));
+}
+
+// The sysop moves the log aside, or the log directory goes and comes back,
+// while a chat runs: the lines after it are in the log that the path names.
+TEST_F(HostLogFile, TheLinesAfterTheLogIsMovedAsideOrRemadeReachIt) {
+  HostLog log(file());
+  log.write("before");
+  std::filesystem::rename(file(), directory_ / "BBSHOST.LOG.1");
+  log.write("moved aside");
+  EXPECT_EQ(lines(), std::vector<std::string>{"moved aside"});
+  std::filesystem::remove_all(directory_);
+  log.write("lost with the directory");
+  std::filesystem::create_directory(directory_);
+  log.write("made again");
+  EXPECT_EQ(lines(), std::vector<std::string>{"made again"});
+}
 
 // A flood of one note: a count at every cap repeats, none lost.
 TEST(RepeatFoldCap, AFloodOfOneNoteIsCountedAtTheCap) {
