@@ -39,6 +39,7 @@ VirtualHost::VirtualHost()
   // The door seeds its generator with the time; under test the seed is the
   // test's choice (setRandomSeed), so seedRandom is ignored.
   environment_.now = [this] { return wallClock(); };
+  environment_.steadySeconds = [this] { return static_cast<std::int64_t>(clockMs_ / 1000); };
   environment_.localTime = [](std::time_t moment) {
     std::tm broken{};
     gmtime_r(&moment, &broken);  // tests do not depend on the machine's time zone

@@ -94,6 +94,7 @@ bool StartUpDoor(Door& door, const std::vector<std::string>& arguments) {
   door.chat.MonologueMode = false;
   copyNameIntoEmptyAlias(door.host);
   door.chat.ChatStart = door.env.now();
+  door.chat.ChatStartSteady = door.env.steadySeconds();
   door.chat.StatLineNumber = startingStatLine(door);
   appendChatHeader(door);
   door.chat.ChatterNumber = startUpChatter(door);

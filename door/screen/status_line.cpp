@@ -76,9 +76,10 @@ void drawKeys(Door& door) {
   }
 }
 
-// Whole minutes since the chat started, in signed 32-bit arithmetic.
+// Whole minutes since the chat started, in signed 32-bit arithmetic, on the
+// steady clock: a clock set back an hour does not make it "-60 minute(s) ago".
 long chatMinutes(const Door& door) {
-  const auto seconds = static_cast<std::int32_t>(door.env.now() - door.chat.ChatStart);
+  const auto seconds = static_cast<std::int32_t>(door.env.steadySeconds() - door.chat.ChatStartSteady);
   return seconds / 60;
 }
 

@@ -24,6 +24,9 @@ struct ChatState {
   bool QuitFlag = false;
   std::uint8_t ElizaFileNumber = 0;
   std::time_t ChatStart = 0;
+  // The start on the door's steady clock, for the chat's length: the time of
+  // day may be set back or forward while a chat runs.
+  std::int64_t ChatStartSteady = 0;
   std::uint8_t StatLineNumber = 0;
   std::uint8_t ColorMode = 0;
   std::uint8_t FadePalette = 0;

@@ -69,6 +69,19 @@ TEST_F(StatusLineTest, LineOneShowsTheStartAndTheMinutesSince) {
                       {"  2", kH}, {" minute(s) ago" + blanks(20), kN}}));
 }
 
+// The time of day is set while the chat runs (the sysop's date command, NTP
+// stepping a clock that was off): the start shows as it was, and the length
+// is the chat's own.
+TEST_F(StatusLineTest, LineOneKeepsTheChatsLengthWhenTheClockIsSet) {
+  const std::pair<std::time_t, std::string> cases[] = {{-3600, "  2"}, {86400, "  4"}};
+  for (const auto& [jump, minutes] : cases) {
+    host_.setWallClock(atTime(14, 7) + jump);
+    host_.advance(125 * 1000);
+    draw(1);
+    EXPECT_EQ(host_.sysopText(36, kRow, 24), "14:07, " + minutes + " minute(s) ago") << jump;
+  }
+}
+
 TEST_F(StatusLineTest, LineTwoShowsTheTitleAndTheCredit) {
   draw(2);
   EXPECT_TRUE(cellsAre(host_.sysopScreen(), 5, kRow, "         Lorvex 2.1", kH));

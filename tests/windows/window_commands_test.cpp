@@ -72,6 +72,7 @@ class ClockRefresh : public WindowTest {
       door.chatter.ColonColor = 0x8C;
       door.chat.StatLineNumber = static_cast<std::uint8_t>(statLine);
       door.chat.ChatStart = door.env.now() - 125;
+      door.chat.ChatStartSteady = door.env.steadySeconds() - 125;
       typeKeys(door, "hi\r");
       EXPECT_EQ(door.windows.CurrentAttribute, clockColumn > 0 ? 0x8C : kLower);
     });

@@ -55,6 +55,7 @@ void WindowTest::inDoor(const std::function<void(Door&)>& body) {
     setUpChatter(door.chatter);
     std::iota(door.chat.OutputCharMap.begin(), door.chat.OutputCharMap.end(), std::uint8_t{0});
     door.chat.ChatStart = door.env.now();
+    door.chat.ChatStartSteady = door.env.steadySeconds();
     ResetWindows(door);
     cursorBack(door);
     body(door);
