@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -48,11 +49,30 @@ void tellTrouble(Door& door, int error, bool statusRowReady) {
   if (statusRowReady && !door.chat.SysopPromptOpen) ShowStatusNotice(door, door.chatLog.pendingNotice);
 }
 
+std::string linesText(int count) { return std::to_string(count) + (count == 1 ? " line" : " lines"); }
+
+// In the log's own words, where the missing lines would stand; the door's
+// note, not Eliza's, whoever types in the sysop's window.
+std::string gapLine(const Door& door) {
+  if (door.chatLog.linesLost == 0) return "";
+  return "Sysop : \xF0 " + linesText(door.chatLog.linesLost) +
+         " of the chat could not be logged here \xF0\n";
+}
+
+void tellWrittenAgain(Door& door) {
+  if (door.chatLog.linesLost == 0) return;
+  door.host.HostLogLine(0, "Lorvex : " + chatLogPath(door) + " written again, " + linesText(door.chatLog.linesLost) +
+                               " of the chat not logged");
+  door.chatLog.linesLost = 0;
+}
+
 // Appends the text with DOS line ends; the log is opened and closed for every
 // line so that nothing is lost when the door is stopped.
 void appendToLog(Door& door, const std::string& text, bool statusRowReady) {
-  const int error = appendLine(chatLogPath(door), dosLines(text));
-  if (error != 0) tellTrouble(door, error, statusRowReady);
+  const int error = appendLine(chatLogPath(door), dosLines(gapLine(door) + text));
+  if (error == 0) return tellWrittenAgain(door);
+  door.chatLog.linesLost += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  tellTrouble(door, error, statusRowReady);
 }
 
 std::string ruleLine() {

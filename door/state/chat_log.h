@@ -13,9 +13,13 @@ struct Door;
 // the row is the door's, then again at the next drawing of the whole chat
 // screen (the chat header comes before the screen, a full-screen display
 // may follow a line).
+// Lines that could not be written are counted, and when the log takes
+// lines again (space freed, the directory made again) a line of its own
+// there, and the host log, say how many are missing.
 struct ChatLogState {
   bool troubleTold = false;
   std::string pendingNotice;
+  int linesLost = 0;  // since the last line that reached the log
 };
 
 // "%s : %s" with the current window's speaker, while logging is on.

@@ -80,6 +80,35 @@ TEST_F(FullDisk, DuringTheChatTheSysopIsToldAtTheFirstLineLost) {
   EXPECT_EQ(host_.hostLog(), toldOnce());
 }
 
+// Space is freed while the chat goes on: the log says where lines are
+// missing and how many, and so does the host log.
+TEST_F(FullDisk, WhenTheLogTakesLinesAgainItSaysHowManyAreMissing) {
+  writeHome({"Logging"});
+  const std::filesystem::path log = host_.logDir() / "LORVEX.LOG";
+  const std::filesystem::path aside = host_.logDir() / "LORVEX.LOG.kept";
+  withDoor({}, [&](Door& door) {
+    for (const auto& [keys, diskFull] :
+         {std::pair<const char*, bool>{"hi\r", false}, {"lost one\rlost two\r", true}, {"back\rand on\r", false}}) {
+      if (diskFull) {
+        std::filesystem::rename(log, aside);
+        std::filesystem::create_symlink("/dev/full", log);
+      } else if (std::filesystem::exists(aside)) {
+        std::filesystem::remove(log);
+        std::filesystem::rename(aside, log);
+      }
+      door.chat.QuitFlag = false;
+      host_.sysopTypes(keys);
+      RunMainLoop(door);
+    }
+  });
+  EXPECT_EQ(conversation(logText()),
+            (std::vector<std::string>{"Sysop : hi", "Sysop : \xF0 2 lines of the chat could not be logged here \xF0",
+                                      "Sysop : back", "Sysop : and on"}));
+  std::vector<std::string> told = toldOnce();
+  told.push_back("Lorvex : " + log.string() + " written again, 2 lines of the chat not logged");
+  EXPECT_EQ(host_.hostLog(), told);
+}
+
 // The disk fills in the middle of a line (a size limit stands for it here, in
 // a child process, as bbshost runs with SIGXFSZ ignored): what of it was
 // written is taken back, and the lines before it stay whole.
