@@ -217,9 +217,16 @@ void KeyDecoder::utf8(unsigned char byte, std::vector<int>& keys) {
 }
 
 // Characters that would be controls are not taken from UTF-8: only typed
-// control keys are controls. Characters code page 437 has not are dropped.
+// control keys are controls. Characters code page 437 has not are dropped,
+// but for two bytes from a code page 437 terminal: they begin with a box or
+// block glyph (0xC2-0xDF), and such a glyph followed by one from 0x80-0xBF
+// ("═╗", "█▓") is what code page 437 callers type and paste all the time.
 void KeyDecoder::utf8Character(std::vector<int>& keys) {
   const std::string glyph = utf8ToCp437(sequence_);
+  if (glyph.empty() && charset_ == Charset::cp437 && sequence_.size() == 2) {
+    dropUtf8(keys);
+    return;
+  }
   if (glyph.size() == 1) {
     const auto value = static_cast<unsigned char>(glyph[0]);
     if (value >= 0x20 && value != kDeleteByte) keys.push_back(value);

@@ -20,7 +20,8 @@ namespace lorvex::ansi {
 // and us may pass a UTF-8 terminal's keys through as they are. So in cp437 a
 // valid UTF-8 sequence is read as the character it encodes too, while any
 // other byte from 0x80 up (a lone one, or one that starts no valid sequence)
-// stays the code page 437 key it is.
+// stays the code page 437 key it is, as do the two bytes of a character
+// that code page 437 has not.
 // How a code page 437 terminal's bytes from 0x80 up are read: valid UTF-8
 // sequences as their characters too (a BBS may pass a UTF-8 terminal's keys
 // through), or every byte as the key it is, for a caller known to send code

@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A UTF-8 caller behind a BBS that passes its keys through raw.
         KeyCase{"Utf8OnCp437IsTheCharacter", kCp437, "\xc3\xa9\xc2\xbd\xe2\x96\x91", false, {0x82, 0xAB, 0xB0}},
         KeyCase{"Utf8OutsideCp437IsDroppedOnCp437", kCp437, "\xe2\x82\xac\xf0\x9f\x98\x80z", false, {'z'}},
+        // "═╗█▓─┐": pairs that read as UTF-8 for characters code page 437 has not.
+        KeyCase{"Cp437GlyphPairsThatLookLikeUtf8Pass", kCp437, "\xcd\xbb\xdb\xb2\xc4\xbf", false,
+                {0xCD, 0xBB, 0xDB, 0xB2, 0xC4, 0xBF}},
+        KeyCase{"TwoByteUtf8OutsideCp437IsDropped", kUtf8, "\xcd\xbb\xc5\x82z", false, {'z'}},
         KeyCase{"Utf8ForAControlGlyphIsDroppedOnCp437", kCp437, "\xe2\x98\xba", false, {}},
         KeyCase{"LeadByteWaitsOnCp437", kCp437, "\xdb", false, {}},
         KeyCase{"LoneLeadByteIsCp437AfterTheWait", kCp437, "\xdb", true, {0xDB}},

@@ -191,6 +191,22 @@ TEST_F(TelnetSession, TheCallersGlyphsNeverSetTheTitleOfACp437SysopTerminal) {
   EXPECT_EQ(host.wait(), kExitDone);
 }
 
+// A code page 437 caller types box and block glyphs, some pairs of which
+// ("═╗", "█▓") read as UTF-8 for characters code page 437 has not: both
+// screens show every glyph as typed.
+TEST_F(TelnetSession, ACp437CallersBoxGlyphsReachBothScreens) {
+  copyDemoHome();
+  HostProcess& host = start({"--listen", "127.0.0.1:0"}, "lorvex");
+  TelnetTestClient client(host.port(), "SYNCTERM", ansi::Charset::cp437);
+  ASSERT_TRUE(client.shows("[Guest Caller]"));
+  const std::string art = "\xc9\xcd\xcd\xbb \xdb\xb2\xb1\xb0 \xc4\xbf";  // ╔══╗ █▓▒░ ─┐
+  client.type(art);
+  EXPECT_TRUE(client.shows(art)) << client.screen().rowText(5);
+  EXPECT_TRUE(host.localShows(art)) << host.localScreen().rowText(5);
+  host.sysopTypes("\x1b");
+  EXPECT_EQ(host.wait(), kExitDone);
+}
+
 // The real door: a caller who hangs up mid-chat leaves a whole log behind.
 TEST_F(TelnetSession, TheDoorShutsDownNormallyWhenTheCallerHangsUp) {
   copyDemoHome();
