@@ -20,6 +20,12 @@ bool isFinal(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 bool isParameter(unsigned char byte) { return byte >= 0x30 && byte <= 0x3F; }
 bool isIntermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x2F; }
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+// rxvt's Shift-Delete, Shift-Home and the like: CSI n $.
+constexpr unsigned char kRxvtShift = '$';
+
+bool isNumber(const std::string& parameters) {
+  return !parameters.empty() && parameters.find_first_not_of("0123456789") == std::string::npos;
+}
 
 // The first number of a CSI parameter text ("5" of "5;3"), or 1.
 int firstParameter(const std::string& parameters) {
@@ -140,6 +146,12 @@ void KeyDecoder::escape(unsigned char byte, std::vector<int>& keys) {
 void KeyDecoder::csi(unsigned char byte, std::vector<int>& keys) {
   if (byte == '[' && sequence_.empty()) {
     state_ = State::linuxFunction;
+  } else if (byte == kRxvtShift && isNumber(sequence_)) {
+    // rxvt's shifted keys end in "$", where other terminals have an
+    // intermediate byte: waiting on for a final would take the next key.
+    state_ = State::ground;
+    if (const auto scan = tildeKey(firstParameter(sequence_))) keys.push_back(extendedKey(*scan));
+    sequence_.clear();
   } else if (isParameter(byte) || isIntermediate(byte)) {
     sequence_.push_back(static_cast<char>(byte));
     if (sequence_.size() > kLongestSequence) state_ = State::discard;

@@ -10,7 +10,7 @@
 namespace lorvex::ansi {
 
 // A byte state machine per terminal, shared by bbshost and lorvexcfg. Escape
-// sequences (VT, xterm and the Linux console's) become extended keys, ESC plus
+// sequences (VT, xterm, rxvt and the Linux console's) become extended keys, ESC plus
 // a letter or digit is Alt with it, UTF-8 becomes code page 437 (other
 // characters are dropped), DEL is Backspace, and CR, LF and CR LF are one
 // Enter each. Unknown or overlong sequences are dropped whole: no part of them

@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltLetter", kUtf8, "\x1bj\x1bJ", false, {x(kScanAltJ), x(kScanAltJ)}},
         KeyCase{"AltO", kUtf8, "\x1bO", true, {x(0x18)}},
         KeyCase{"MetaLetterOnUtf8", kUtf8, "\xea", true, {x(kScanAltJ)}},
+        // rxvt's Shift-Delete, Shift-Home, Shift-End; a reply with "$" in it (DECRPM) stays dropped whole.
+        KeyCase{"RxvtShiftedKeysAreTheKeys", kUtf8, "\x1b[3$a\x1b[7$\x1b[8$b\x1b[4;2$yc", false,
+                {x(kScanDelete), 'a', x(kScanHome), x(kScanEnd), 'b', 'c'}},
         KeyCase{"ShiftTab", kUtf8, "\x1b[Z", false, {x(kScanShiftTab)}},
         KeyCase{"EscapeThenEnter", kUtf8, "\x1b\r", false, {27, 13}},
         KeyCase{"UnknownSequenceIsDroppedWhole", kUtf8, "\x1b[99~a", false, {'a'}},
