@@ -341,7 +341,12 @@ void TelnetLink::receiveWindowSize(const char* data, std::size_t size) {
   windowSize_ = window;
   resized_ = resized_ || changed;
   std::string text = "caller's window: " + std::to_string(window.columns) + "x" + std::to_string(window.rows);
-  if (window.columns < 80 || window.rows < 25) text += ", smaller than the 80x25 the door draws";
+  // A client that does not know its size sends 0 for it (RFC 1073).
+  if (window.columns == 0 || window.rows == 0) {
+    text += ", a size not known to the caller's terminal";
+  } else if (window.columns < 80 || window.rows < 25) {
+    text += ", smaller than the 80x25 the door draws";
+  }
   note(kWindowTopic, text);
 }
 

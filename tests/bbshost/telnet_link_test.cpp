@@ -197,6 +197,14 @@ TEST_F(TelnetLinkTest, NotesGoOutAsTheyComeWhateverTheCallerSends) {
   EXPECT_EQ(notes_, std::vector<std::string>(200, "caller's window: 80x25"));
 }
 
+// A window of 0 is one the caller's terminal does not know, not a small one.
+TEST_F(TelnetLinkTest, AWindowSizeOfZeroIsNotKnownNotSmall) {
+  callerSends("\xff\xfa\x1f\x00\x00\x00\x00\xff\xf0"s "\xff\xfa\x1f\x00\x28\x00\x19\xff\xf0"s);  // 0x0, 40x25
+  link_->read();
+  EXPECT_EQ(notes_, (std::vector<std::string>{"caller's window: 0x0, a size not known to the caller's terminal",
+                                              "caller's window: 40x25, smaller than the 80x25 the door draws"}));
+}
+
 TEST_F(TelnetLinkTest, IacGoesOutDoubled) {
   ASSERT_TRUE(link_->send("a\xff" "b"));
   EXPECT_EQ(callerReceives(), "a\xff\xff" "b");
