@@ -15,12 +15,23 @@ struct ChatterTextProblem {
   std::string found;
 };
 
+// The bytes of a definition file a piece at a time, so that a file of any
+// size is read in bounded memory and no further than its last value.
+class ChatterBytes {
+ public:
+  virtual ~ChatterBytes() = default;
+  // The next piece of the file; empty at its end.
+  virtual std::string_view nextPiece() = 0;
+};
+
 // Reads the text of a definition file into chatter (all fields cleared first):
 // line 1 skipped, then the 26 values. A number is the next word after any
 // blanks or line ends, as a signed decimal kept to its low 8 bits; the
 // description keeps 40 characters of its line and a template 80. Lines missing
 // at the end read as 0 or empty. False when a number's word is no decimal
 // number; problem then says where.
+bool readChatterText(ChatterBytes& bytes, ChatterDef& chatter, ChatterTextProblem& problem);
+// The same, for a whole text in memory.
 bool readChatterText(std::string_view text, ChatterDef& chatter, ChatterTextProblem& problem);
 
 }  // namespace lorvex

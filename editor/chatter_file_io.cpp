@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "ansi/cp437.h"
 #include "chatter/chatter_word_reader.h"
@@ -20,15 +22,23 @@ using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string displayName(const std::filesystem::path& path) { return path.filename().string(); }
 
-// Reads the whole file; false on a read error.
-bool readWhole(std::FILE* file, std::string& text) {
-  char buffer[65536];
-  for (;;) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    text.append(buffer, got);
-    if (got < sizeof buffer) return std::ferror(file) == 0;
+// The file 64 KB at a time; the first read error ends it and is kept.
+class FilePieces : public ChatterBytes {
+ public:
+  explicit FilePieces(std::FILE* file) : file_(file) {}
+
+  std::string_view nextPiece() override {
+    const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    if (got < buffer_.size() && error_ == 0 && std::ferror(file_) != 0) error_ = errno != 0 ? errno : EIO;
+    return {buffer_.data(), got};
   }
-}
+  int error() const { return error_; }
+
+ private:
+  std::FILE* file_;
+  std::vector<char> buffer_ = std::vector<char>(65536);
+  int error_ = 0;
+};
 
 std::string badNumberReport(const std::filesystem::path& path, const ChatterTextProblem& problem) {
   return displayName(path) + " line " + std::to_string(problem.line) + ": expected a number, found \"" +
@@ -42,13 +52,14 @@ bool loadChatterFile(const std::filesystem::path& path, int chatterNumber, Chatt
   chatter = ChatterDef{};
   const FilePointer file(std::fopen(path.c_str(), "rb"));
   if (file) {
-    std::string text;
-    if (!readWhole(file.get(), text)) {
-      problem = "cannot read " + displayName(path) + ": " + std::strerror(errno);
+    FilePieces pieces(file.get());
+    ChatterTextProblem bad;
+    const bool read = readChatterText(pieces, chatter, bad);
+    if (pieces.error() != 0) {
+      problem = "cannot read " + displayName(path) + ": " + std::strerror(pieces.error());
       return false;
     }
-    ChatterTextProblem bad;
-    if (!readChatterText(text, chatter, bad)) {
+    if (!read) {
       problem = badNumberReport(path, bad);
       return false;
     }

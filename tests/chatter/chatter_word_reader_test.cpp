@@ -88,6 +88,63 @@ TEST(ChatterText, ALoneLineFeedEndsALineAndACarriageReturnInsideStays) {
   EXPECT_EQ("a\rb", chatter.Description);
 }
 
+// A file handed over a few bytes at a time, as a disk file is read in pieces.
+class PiecesOf : public ChatterBytes {
+ public:
+  PiecesOf(std::string_view text, std::size_t size) : text_(text), size_(size) {}
+  std::string_view nextPiece() override {
+    const std::string_view piece = text_.substr(0, size_);
+    text_.remove_prefix(piece.size());
+    return piece;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t size_;
+};
+
+TEST(ChatterText, AFileReadInPiecesReadsAsTheWholeText) {
+  const std::vector<std::string> texts = {
+      fileOf(kEveryField), fileOf(withLine(17, std::string(100, 'D'))), fileOf(withLine(9, "12px")),
+      kHeader + "\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\na\rb\r\n\n\n  7\r"};
+  for (const std::string& text : texts) {
+    ChatterDef whole;
+    ChatterTextProblem wholeProblem;
+    const bool wholeRead = readChatterText(text, whole, wholeProblem);
+    for (const std::size_t size : {1U, 2U, 3U, 41U}) {
+      PiecesOf pieces(text, size);
+      ChatterDef chatter;
+      ChatterTextProblem problem;
+      EXPECT_EQ(wholeRead, readChatterText(pieces, chatter, problem)) << size;
+      EXPECT_EQ(whole, chatter) << size;
+      EXPECT_EQ(wholeProblem.line, problem.line) << size;
+      EXPECT_EQ(wholeProblem.found, problem.found) << size;
+    }
+  }
+}
+
+// What follows the last value is never read: a file of any size loads at once.
+TEST(ChatterText, NothingAfterTheLastLineIsAskedFor) {
+  class EndlessAfter : public ChatterBytes {
+   public:
+    explicit EndlessAfter(std::string text) : text_(std::move(text)) {}
+    std::string_view nextPiece() override {
+      if (handedOver_) ADD_FAILURE() << "asked for more than the 27 lines";
+      handedOver_ = true;
+      return text_;
+    }
+
+   private:
+    std::string text_;
+    bool handedOver_ = false;
+  };
+  EndlessAfter bytes(fileOf(kEveryField));
+  ChatterDef chatter;
+  ChatterTextProblem problem;
+  ASSERT_TRUE(readChatterText(bytes, chatter, problem));
+  EXPECT_EQ(everyField(), chatter);
+}
+
 struct BadCase {
   std::string name;
   std::vector<std::string> values;

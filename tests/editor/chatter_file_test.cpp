@@ -62,6 +62,27 @@ TEST(ChatterFileOnDisk, AFileCutAfterTheDescriptionHasNoNamesAndNameDefaults) {
   EXPECT_EQ("@X09[@X0B~u@X09]", chatter.NameTemplate[1]);
 }
 
+// A file far larger than memory (here mostly a hole) loads from its first
+// lines, without the editor holding any of the rest.
+TEST(ChatterFileOnDisk, AHugeFileLoadsFromItsFirstLines) {
+  const ScratchDirectory dir;
+  dir.write("LORVEX1.CFG", fileOf(kEveryField));
+  std::filesystem::resize_file(dir.path() / "LORVEX1.CFG", std::uintmax_t{64} << 30);
+  ChatterDef chatter;
+  std::string problem;
+  ASSERT_TRUE(loadChatterFile(dir.path() / "LORVEX1.CFG", 1, chatter, problem)) << problem;
+  EXPECT_EQ(everyField(), chatter);
+}
+
+TEST(ChatterFileOnDisk, AFolderInPlaceOfTheFileIsAReadError) {
+  const ScratchDirectory dir;
+  std::filesystem::create_directory(dir.path() / "LORVEX1.CFG");
+  ChatterDef chatter;
+  std::string problem;
+  EXPECT_FALSE(loadChatterFile(dir.path() / "LORVEX1.CFG", 1, chatter, problem));
+  EXPECT_EQ("cannot read LORVEX1.CFG: Is a directory", problem);
+}
+
 TEST(ChatterFileOnDisk, ABadNumberLineNamesFileLineAndWord) {
   const ScratchDirectory dir;
   dir.write("LORVEX4.CFG", fileOf(withLine(3, "b\x9B[2J")));
