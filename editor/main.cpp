@@ -14,6 +14,7 @@
 #include "editor/console/console.h"
 #include "editor/console/hangup_watch.h"
 #include "editor/console/raw_terminal.h"
+#include "editor/console/resize_watch.h"
 #include "editor/console/terminal_keys.h"
 #include "editor/console/terminal_view.h"
 
@@ -55,12 +56,14 @@ bool keepsTheScreen(const EditorOutcome& outcome) {
 EditorOutcome runInTerminal(const CommandLine& line) {
   const lorvex::ansi::Charset charset = line.charset.value_or(lorvex::ansi::localeCharset());
   const HangupWatch hangup;
+  const ResizeWatch resize;
   std::string problem;
   std::optional<RawTerminal> raw = RawTerminal::enter(STDIN_FILENO, STDOUT_FILENO, problem);
   if (!raw) return {kExitBadTerminal, problem};
   TerminalKeys keys(STDIN_FILENO, charset, hangup.descriptor());
   TerminalView view(STDOUT_FILENO, charset);
   Console console(keys, view);
+  keys.watchResizes(resize, [&console] { console.show(); });
   ChatterEditor editor(console, line.folder);
   const EditorOutcome outcome = editor.run();
   if (keepsTheScreen(outcome)) {

@@ -5,13 +5,15 @@
 
 #include <array>
 #include <cerrno>
+#include <span>
 #include <string_view>
+#include <utility>
 
 namespace lorvex::editor {
 namespace {
 
 // poll, retried on signals; -1 on an error.
-int pollRetrying(std::array<pollfd, 2>& entries, int timeoutMs) {
+int pollRetrying(std::span<pollfd> entries, int timeoutMs) {
   for (;;) {
     const int ready = ::poll(entries.data(), entries.size(), timeoutMs);
     if (ready >= 0 || errno != EINTR) return ready;
@@ -42,14 +44,24 @@ bool TerminalKeys::keyWaiting() {
 // After a hang-up nothing is waited for: what the terminal already sent is
 // read, and then input ends.
 bool TerminalKeys::readMore(int timeoutMs) {
-  std::array<pollfd, 2> entries{{{fd_, POLLIN, 0}, {hungUp_ ? -1 : hangupFd_, POLLIN, 0}}};
+  const int resizeFd = resize_ != nullptr ? resize_->descriptor() : -1;
+  std::array<pollfd, 3> entries{{{fd_, POLLIN, 0}, {hungUp_ ? -1 : hangupFd_, POLLIN, 0}, {resizeFd, POLLIN, 0}}};
   const int ready = pollRetrying(entries, hungUp_ ? 0 : timeoutMs);
   if (ready < 0) return false;
   if ((entries[1].revents & POLLIN) != 0) hungUp_ = true;
   if (entries[0].revents != 0) return readAvailable();
   if (hungUp_) return false;
+  if ((entries[2].revents & POLLIN) != 0) {
+    if (resize_->take()) repaint_();
+    return true;  // a key sequence begun goes on waiting for its rest
+  }
   decoder_.timeout();
   return true;
+}
+
+void TerminalKeys::watchResizes(const ResizeWatch& watch, std::function<void()> repaint) {
+  resize_ = &watch;
+  repaint_ = std::move(repaint);
 }
 
 bool TerminalKeys::readAvailable() {

@@ -1,9 +1,12 @@
 // The key source of a real terminal: reads its file descriptor and decodes.
 #pragma once
 
+#include <functional>
+
 #include "ansi/charset.h"
 #include "editor/console/dos_keys.h"
 #include "editor/console/key_source.h"
+#include "editor/console/resize_watch.h"
 
 namespace lorvex::editor {
 
@@ -19,6 +22,8 @@ class TerminalKeys : public KeySource {
 
   std::optional<std::uint8_t> nextKey() override;
   bool keyWaiting() override;
+  // While a key is awaited, a change of the terminal's size calls repaint.
+  void watchResizes(const ResizeWatch& watch, std::function<void()> repaint);
 
  private:
   // Waits up to timeoutMs (-1: for ever) and feeds what arrives; false at the end of input.
@@ -28,6 +33,8 @@ class TerminalKeys : public KeySource {
 
   int fd_;
   int hangupFd_;
+  const ResizeWatch* resize_ = nullptr;
+  std::function<void()> repaint_;
   DosKeys decoder_;
   bool hungUp_ = false;
   bool ended_ = false;

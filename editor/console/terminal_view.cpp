@@ -3,13 +3,34 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
+#include "ansi/cell_grid.h"
 
 namespace lorvex::editor {
+
+namespace {
+
+bool tooSmall(const std::optional<TerminalSize>& size) {
+  return size && (size->columns < ansi::kColumns || size->rows < ansi::kRows);
+}
+
+// In place of a screen that would wrap and scroll into a jumble.
+std::string tooSmallNotice(const TerminalSize& size) {
+  return "\x1b[0m\x1b[2J\x1b[Hlorvexcfg needs at least 80x25; this terminal is " + std::to_string(size.columns) + "x" +
+         std::to_string(size.rows) + ".";
+}
+
+}  // namespace
 
 void TerminalView::show(const ansi::CellGrid& screen, std::uint16_t cursorShape) {
   const std::optional<TerminalSize> size = terminalSize(fd_);
   if (size != size_) painter_ = TerminalPainter(charset_);
   size_ = size;
+  if (tooSmall(size)) {
+    writeAll(fd_, tooSmallNotice(*size));
+    return;
+  }
   writeAll(fd_, painter_.paint(screen, cursorShape));
 }
 

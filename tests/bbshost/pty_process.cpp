@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -73,6 +74,13 @@ bool PtyProcess::waitFor(const std::function<bool(const VtermScreen&)>& done) {
 
 bool PtyProcess::shows(std::string_view text) {
   return waitFor([&](const VtermScreen& screen) { return screen.findRow(text) != 0; });
+}
+
+void PtyProcess::resize(int columns, int rows) const {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ::ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void PtyProcess::types(std::string_view bytes) const {

@@ -63,6 +63,9 @@ class PtyProcess {
   // terminal, shared with the process that started the program).
   bool terminalNonBlocking() const;
   void signal(int number) const;
+  // Gives the terminal a new size, as a sysop resizing the window does (the
+  // program gets SIGWINCH; the test's own screen keeps 80x25).
+  void resize(int columns, int rows) const;
   pid_t pid() const { return pid_; }
   // Closes the terminal's other end, as a BBS does when its caller hangs up
   // or a dropped SSH connection does.

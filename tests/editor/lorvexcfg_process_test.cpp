@@ -76,6 +76,29 @@ TEST(LorvexcfgProcess, AnEightyCharacterTemplateLeavesThePictureInPlace) {
   EXPECT_NE(std::string::npos, dir.read("LORVEX1.CFG").find("\r\n" + std::string(78, 'x') + "z\r\n"));
 }
 
+// A window made too small gets a notice in place of a jumble, and its
+// screen back the moment it is large enough again, before any key.
+TEST(LorvexcfgProcess, AResizedTerminalIsPaintedAgainAtOnce) {
+  const ScratchDirectory dir;
+  addPicture(dir);
+  LorvexcfgProcess editor({{dir.path().string()}});
+  ASSERT_TRUE(editor.shows(kMainMenu));
+  editor.types("D");
+  ASSERT_TRUE(editor.shows("Enter a description for this chatter"));
+  editor.resize(60, 20);
+  ASSERT_TRUE(editor.shows("lorvexcfg needs at least 80x25; this terminal is 60x20."));
+  EXPECT_EQ(0, editor.screen().findRow("Screen 1"));
+  editor.resize(80, 25);
+  ASSERT_TRUE(editor.shows("Enter a description for this chatter"));
+  const VtermScreen& screen = editor.screen();
+  EXPECT_EQ("Screen 1", screen.rowText(1).substr(0, 8));
+  EXPECT_EQ(0, screen.findRow("lorvexcfg needs"));
+  EXPECT_EQ(25, screen.findRow("ANSi #1\xB1"));
+  editor.types("Tea\r\x1b");
+  EXPECT_EQ(0, editor.wait());
+  EXPECT_NE(std::string::npos, dir.read("LORVEX1.CFG").find("\r\nTea\r\n"));
+}
+
 struct CharsetCase {
   std::string name;
   ProcessStart start;          // the folder is added as the last argument
