@@ -1,6 +1,7 @@
 // lorvexcfg: the chatter editor, run by the sysop in the folder of the chatter files.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -53,9 +54,9 @@ bool keepsTheScreen(const EditorOutcome& outcome) {
 
 // The hang-up watch outlives the raw mode, so a hang-up while the terminal is
 // given back still counts as the end of input.
-EditorOutcome runInTerminal(const CommandLine& line) {
+EditorOutcome runInTerminal(const CommandLine& line, int& endingSignal) {
   const lorvex::ansi::Charset charset = line.charset.value_or(lorvex::ansi::localeCharset());
-  const HangupWatch hangup;
+  HangupWatch hangup;
   const ResizeWatch resize;
   std::string problem;
   std::optional<RawTerminal> raw = RawTerminal::enter(STDIN_FILENO, STDOUT_FILENO, problem);
@@ -66,6 +67,7 @@ EditorOutcome runInTerminal(const CommandLine& line) {
   keys.watchResizes(resize, [&console] { console.show(); });
   ChatterEditor editor(console, line.folder);
   const EditorOutcome outcome = editor.run();
+  endingSignal = hangup.endingSignal();
   if (keepsTheScreen(outcome)) {
     console.show();
   } else {
@@ -89,7 +91,13 @@ int main(int argc, char** argv) {
     report(problem);
     return kExitBadTerminal;
   }
-  const EditorOutcome outcome = runInTerminal(line);
+  int endingSignal = 0;
+  const EditorOutcome outcome = runInTerminal(line, endingSignal);
   report(outcome.problem);
+  // Saved, the editor ends as the request to end would have ended it.
+  if (endingSignal == SIGTERM || endingSignal == SIGINT) {
+    std::signal(endingSignal, SIG_DFL);
+    std::raise(endingSignal);
+  }
   return outcome.exitCode;
 }

@@ -3,13 +3,15 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <initializer_list>
+
 namespace lorvex::editor {
 namespace {
 
-sigset_t hangupOnly() {
+sigset_t endingSignals() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGHUP);
+  for (const int signal : {SIGHUP, SIGTERM, SIGINT}) sigaddset(&set, signal);
   return set;
 }
 
@@ -24,10 +26,19 @@ void takeAll(int descriptor) {
 }  // namespace
 
 HangupWatch::HangupWatch() {
-  const sigset_t hangup = hangupOnly();
-  if (::sigprocmask(SIG_BLOCK, &hangup, &previousMask_) != 0) return;
-  descriptor_ = ::signalfd(-1, &hangup, SFD_NONBLOCK | SFD_CLOEXEC);
+  const sigset_t ending = endingSignals();
+  if (::sigprocmask(SIG_BLOCK, &ending, &previousMask_) != 0) return;
+  descriptor_ = ::signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC);
   if (descriptor_ < 0) ::sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
+}
+
+int HangupWatch::endingSignal() {
+  signalfd_siginfo info{};
+  if (endingSignal_ == 0 && descriptor_ >= 0 &&
+      ::read(descriptor_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    endingSignal_ = static_cast<int>(info.ssi_signo);
+  }
+  return endingSignal_;
 }
 
 HangupWatch::~HangupWatch() {

@@ -26,9 +26,16 @@ void addPicture(const ScratchDirectory& dir, std::string_view firstRow = "Screen
   dir.write("LORVEX1.ANS", "\x1b[0m\x1b[2J" + std::string(firstRow));
 }
 
-enum class HangUp { kSignal, kTerminalCloses };
+enum class HangUp { kSignal, kTerminalCloses, kTerminate, kInterrupt };
 
-class HangUpTest : public ::testing::TestWithParam<HangUp> {};
+struct HangUpCase {
+  std::string name;
+  HangUp way;
+  // A request to end still ends the editor by its signal, once it has saved.
+  int status;
+};
+
+class HangUpTest : public ::testing::TestWithParam<HangUpCase> {};
 
 TEST_P(HangUpTest, SavesTheEditsAndLeavesNoTemporary) {
   const ScratchDirectory dir;
@@ -37,20 +44,23 @@ TEST_P(HangUpTest, SavesTheEditsAndLeavesNoTemporary) {
   ASSERT_TRUE(editor.shows(kMainMenu)) << editor.output();
   editor.types("DTea room\r");
   ASSERT_TRUE(editor.shows("(Tea room)"));
-  if (GetParam() == HangUp::kSignal) {
-    editor.signal(SIGHUP);
-  } else {
-    editor.closeTerminal();
+  switch (GetParam().way) {
+    case HangUp::kSignal: editor.signal(SIGHUP); break;
+    case HangUp::kTerminalCloses: editor.closeTerminal(); break;
+    case HangUp::kTerminate: editor.signal(SIGTERM); break;
+    case HangUp::kInterrupt: editor.signal(SIGINT); break;
   }
-  EXPECT_EQ(4, editor.wait());
+  EXPECT_EQ(GetParam().status, editor.wait());
   EXPECT_NE(std::string::npos, dir.read("LORVEX1.CFG").find("\r\nTea room\r\n"));
   EXPECT_EQ((std::vector<std::string>{"LORVEX1.ANS", "LORVEX1.CFG"}), dir.names());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, HangUpTest, ::testing::Values(HangUp::kSignal, HangUp::kTerminalCloses),
-                         [](const ::testing::TestParamInfo<HangUp>& param) {
-                           return param.param == HangUp::kSignal ? "Sighup" : "TerminalCloses";
-                         });
+INSTANTIATE_TEST_SUITE_P(Ways, HangUpTest,
+                         ::testing::Values(HangUpCase{"Sighup", HangUp::kSignal, 4},
+                                           HangUpCase{"TerminalCloses", HangUp::kTerminalCloses, 4},
+                                           HangUpCase{"Sigterm", HangUp::kTerminate, 128 + SIGTERM},
+                                           HangUpCase{"Sigint", HangUp::kInterrupt, 128 + SIGINT}),
+                         [](const ::testing::TestParamInfo<HangUpCase>& param) { return param.param.name; });
 
 // A hand-edited template of 80 characters reaches the last cell of row 25.
 TEST(LorvexcfgProcess, AnEightyCharacterTemplateLeavesThePictureInPlace) {
