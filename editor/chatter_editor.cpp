@@ -1,7 +1,9 @@
 #include "ansi/pc_keys.h"
 #include "editor/chatter_editor.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -36,8 +38,19 @@ std::string shownFolder(const std::filesystem::path& folder) {
   return text;
 }
 
-// Where the editor looked for LORVEX1.ANS, and how to make it look elsewhere.
+// Why LORVEX1.ANS, which is there, cannot be opened; empty when it is not there.
+std::string unreadableScreenNote(const std::filesystem::path& folder) {
+  const std::filesystem::path screen = folder / chatterFileName(1, ".ANS");
+  std::error_code ignored;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(screen, ignored))) return "";
+  if (FilePointer(std::fopen(screen.c_str(), "rb")) != nullptr) return "";
+  return "cannot read " + shownFolder(screen) + ": " + std::strerror(errno);
+}
+
+// Where the editor looked for LORVEX1.ANS, and how to make it look elsewhere;
+// or, when it is there, why it could not be read.
 std::string missingScreenNote(const std::filesystem::path& folder) {
+  if (const std::string unreadable = unreadableScreenNote(folder); !unreadable.empty()) return unreadable;
   std::error_code ignored;
   const std::string where = std::filesystem::is_directory(folder, ignored)
                                 ? "LORVEX1.ANS is not in " + shownFolder(folder)

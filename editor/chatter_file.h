@@ -14,7 +14,7 @@ void applyChatterDefaults(ChatterDef& chatter, int chatterNumber);
 
 // Loads the file at path into chatter (cleared first) and applies the defaults;
 // a missing file gives the defaults alone. False, with one line naming the file,
-// on a bad number line or a read error.
+// on a bad number line, a read error or a file there that cannot be opened.
 bool loadChatterFile(const std::filesystem::path& path, int chatterNumber, ChatterDef& chatter,
                      std::string& problem);
 

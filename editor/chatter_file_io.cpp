@@ -51,6 +51,12 @@ bool loadChatterFile(const std::filesystem::path& path, int chatterNumber, Chatt
                      std::string& problem) {
   chatter = ChatterDef{};
   const FilePointer file(std::fopen(path.c_str(), "rb"));
+  // A file that is there but cannot be opened is no missing one: its
+  // defaults would be saved over it.
+  if (!file && errno != ENOENT && errno != ENOTDIR) {
+    problem = "cannot read " + displayName(path) + ": " + std::strerror(errno);
+    return false;
+  }
   if (file) {
     FilePieces pieces(file.get());
     ChatterTextProblem bad;

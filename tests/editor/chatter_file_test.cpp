@@ -83,6 +83,19 @@ TEST(ChatterFileOnDisk, AFolderInPlaceOfTheFileIsAReadError) {
   EXPECT_EQ("cannot read LORVEX1.CFG: Is a directory", problem);
 }
 
+// A link to nothing is a missing file; a file there that cannot be opened is not.
+TEST(ChatterFileOnDisk, OnlyAFileThatIsNotThereGetsTheDefaults) {
+  const ScratchDirectory dir;
+  std::filesystem::create_symlink("nothing", dir.path() / "LORVEX1.CFG");
+  std::filesystem::create_symlink("LORVEX2.CFG", dir.path() / "LORVEX2.CFG");
+  ChatterDef chatter;
+  std::string problem;
+  ASSERT_TRUE(loadChatterFile(dir.path() / "LORVEX1.CFG", 1, chatter, problem)) << problem;
+  EXPECT_EQ("ANSi #1", chatter.Description);
+  EXPECT_FALSE(loadChatterFile(dir.path() / "LORVEX2.CFG", 2, chatter, problem));
+  EXPECT_EQ("cannot read LORVEX2.CFG: Too many levels of symbolic links", problem);
+}
+
 TEST(ChatterFileOnDisk, ABadNumberLineNamesFileLineAndWord) {
   const ScratchDirectory dir;
   dir.write("LORVEX4.CFG", fileOf(withLine(3, "b\x9B[2J")));

@@ -182,6 +182,31 @@ TEST(MainScreen, NoLorvex1ScreenFileSaysWhichFolderWasLookedIn) {
   EXPECT_EQ("there is no folder " + folder + "/nowhere/..." + hint, editor.run().problem);
 }
 
+// A screen file that is there but cannot be opened (here a link to itself;
+// for the sysop, most often another user's file) is not said to be elsewhere.
+TEST(MainScreen, AnUnreadableLorvex1ScreenFileSaysWhy) {
+  const ScratchDirectory dir;
+  std::filesystem::create_symlink("LORVEX1.ANS", dir.path() / "LORVEX1.ANS");
+  const EditorRun run = runEditor(dir, "");
+  EXPECT_EQ(kExitNoScreenFile, run.outcome.exitCode);
+  EXPECT_EQ("LORVEX1.ANS missing !", glyphsAt(run.last, 1, 2, 21));
+  const std::string folder = std::filesystem::canonical(dir.path()).string();
+  EXPECT_EQ("cannot read " + folder + "/LORVEX1.ANS: Too many levels of symbolic links", run.outcome.problem);
+}
+
+// A chatter file that is there but cannot be opened ends the run before its
+// defaults could be saved over it.
+TEST(MainScreen, AnUnreadableChatterFileEndsTheRunAndKeepsIt) {
+  const ScratchDirectory dir;
+  addScreens(dir, {1});
+  std::filesystem::create_symlink("LORVEX1.CFG", dir.path() / "LORVEX1.CFG");
+  const EditorRun run = runEditor(dir, "\x1b");
+  EXPECT_EQ(kExitFileProblem, run.outcome.exitCode);
+  EXPECT_EQ("cannot read LORVEX1.CFG: Too many levels of symbolic links", run.outcome.problem);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "LORVEX1.CFG"));
+  EXPECT_EQ((std::vector<std::string>{"LORVEX1.ANS", "LORVEX1.CFG"}), dir.names());
+}
+
 TEST(MainScreen, ABadNumberLineEndsTheRunWithoutWritingAnything) {
   const ScratchDirectory dir;
   addScreens(dir, {1, 2});
