@@ -1,5 +1,6 @@
 // LoadChatter's reading of a chatter file: any bytes give a clear problem or a
-// chatter whose texts fit their fields, and a loaded chatter survives saving.
+// chatter whose texts fit their fields, the same read whole or in pieces, and
+// a loaded chatter survives saving.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,9 +16,38 @@ namespace {
 using lorvex::ChatterDef;
 using lorvex::ChatterTextProblem;
 
+// The file as a disk hands it over: in pieces, here of a few bytes each.
+class SmallPieces : public lorvex::ChatterBytes {
+ public:
+  SmallPieces(std::string_view text, std::size_t size) : text_(text), size_(size) {}
+  std::string_view nextPiece() override {
+    const std::string_view piece = text_.substr(0, size_);
+    text_.remove_prefix(piece.size());
+    return piece;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t size_;
+};
+
+// Read in pieces, a text gives what it gives whole, problem and all.
+void readsAlikeInPieces(std::string_view text, bool read, const ChatterDef& chatter,
+                        const ChatterTextProblem& problem) {
+  SmallPieces pieces(text, text.empty() ? 1 : static_cast<std::uint8_t>(text.back()) % 7 + 1);
+  ChatterDef again;
+  ChatterTextProblem againProblem;
+  if (lorvex::readChatterText(pieces, again, againProblem) != read || !(again == chatter) ||
+      againProblem.line != problem.line || againProblem.found != problem.found) {
+    std::abort();
+  }
+}
+
 bool load(std::string_view text, ChatterDef& chatter) {
   ChatterTextProblem problem;
-  if (!lorvex::readChatterText(text, chatter, problem)) {
+  const bool read = lorvex::readChatterText(text, chatter, problem);
+  readsAlikeInPieces(text, read, chatter, problem);
+  if (!read) {
     if (problem.line < 2 || problem.found.empty() || problem.found.size() > 24) std::abort();
     return false;
   }
