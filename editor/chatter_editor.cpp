@@ -38,12 +38,11 @@ std::string shownFolder(const std::filesystem::path& folder) {
   return text;
 }
 
-// Why LORVEX1.ANS, which is there, cannot be opened; empty when it is not there.
+// Why LORVEX1.ANS cannot be opened, when it is not simply absent (the file
+// or the folder is another user's, say); empty otherwise.
 std::string unreadableScreenNote(const std::filesystem::path& folder) {
   const std::filesystem::path screen = folder / chatterFileName(1, ".ANS");
-  std::error_code ignored;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(screen, ignored))) return "";
-  if (FilePointer(std::fopen(screen.c_str(), "rb")) != nullptr) return "";
+  if (FilePointer(std::fopen(screen.c_str(), "rb")) != nullptr || errno == ENOENT || errno == ENOTDIR) return "";
   return "cannot read " + shownFolder(screen) + ": " + std::strerror(errno);
 }
 
