@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
 #include "ansi/locale_charset.h"
 #include "bbshost/console/console_server.h"
 #include "bbshost/console/console_socket.h"
+#include "bbshost/console/door_owner.h"
 #include "bbshost/app/door_plan.h"
 #include "bbshost/app/exit_status.h"
 #include "bbshost/app/page_plan.h"
@@ -268,12 +271,22 @@ int runDoor(const HostRun& run) {
   return status;
 }
 
+// Makes the log directory when missing. A door cannot run without it (its
+// console socket is there), so the reason it cannot be made is said plainly,
+// with what the sysop can do, rather than as a socket that cannot listen.
+std::optional<std::string> makeLogDirectory(const std::filesystem::path& logs) {
+  std::error_code error;
+  std::filesystem::create_directories(logs, error);
+  if (!error) return std::nullopt;
+  return "cannot make the log directory " + logs.string() + ": " + error.message() + ". Make it, writable by " +
+         console::userLabel(::geteuid()) + ", the user this door runs as (--logs names it).";
+}
+
 }  // namespace
 
 int runHost(const HostOptions& options, const std::filesystem::path& binary) {
   const std::filesystem::path logs = options.logs.value_or(options.home);
-  std::error_code error;
-  std::filesystem::create_directories(logs, error);
+  const std::optional<std::string> logsProblem = makeLogDirectory(logs);
   const std::filesystem::path pexDir = options.pexDir.value_or(defaultPexDir(binary));
   // A BBS may start its doors with SIGCHLD ignored: then no transfer
   // program's exit status could be read.
@@ -290,6 +303,7 @@ int runHost(const HostOptions& options, const std::filesystem::path& binary) {
   }
   auto pex = PexLibrary::load(pexDir, options.pex, problem);
   if (!pex) return failed(problem, &log);
+  if (logsProblem && isDoor(plan->route)) return failed(*logsProblem);
 
   const HostRun run{options, logs, pexDir, log, signals, *pex, std::move(*plan)};
   const int status = isDoor(run.plan.route) ? runDoor(run) : runAtTerminal(run);

@@ -109,6 +109,21 @@ TEST_F(DoorMode, AHandleThatIsNoSocketStopsWithTheFileNamed) {
   EXPECT_NE(said.find("add --stdio"), std::string::npos) << said;
 }
 
+// A node's log folder under one the BBS user may not write: the sysop reads
+// which folder and what to do, not that a socket cannot listen.
+TEST_F(DoorMode, ALogDirectoryThatCannotBeMadeIsNamedWithTheWayOut) {
+  std::ofstream(home_ / "logs") << "a file, not a folder\n";
+  const std::filesystem::path logs = home_ / "logs" / "node2";
+  start({"--stdio", "--logs", logs.string()});
+  EXPECT_EQ(host_->wait(), kExitSetupFailed);
+  const std::string& said = host_->localOutput();
+  EXPECT_NE(said.find("bbshost: cannot make the log directory " + logs.string() + ": Not a directory. Make it, " +
+                      "writable by user "),
+            std::string::npos) << said;
+  EXPECT_NE(said.find(", the user this door runs as (--logs names it)."), std::string::npos) << said;
+  EXPECT_EQ(said.find("cannot listen"), std::string::npos) << said;
+}
+
 // The pseudo-terminal is the caller's here, as a BBS runs a stdio door.
 TEST_F(DoorMode, StdioCallerHangsUpWhenTheTerminalCloses) {
   writeDropFile(2, -1);
