@@ -63,4 +63,29 @@ status=$(cat "$scratch/status")
 [ "$status" = 0 ] || fail "bbshost ended with status $status" "$(screen)"
 grep -qF " Chat with Guest Caller (Guest Caller) at " "$home/LORVEX.LOG" || fail "LORVEX.LOG has no chat header"
 
-echo "smoke test passed: the installed bbshost --local lorvex showed the chat and ended with status 0"
+# The door set-up of docs/bbs-doors.md, run as written (sudo left out, the
+# folders moved into the scratch one, the BBS user this one), then a stdio
+# door on a node whose log folder the set-up did not make: it starts, and
+# ends as its caller (standard input at its end) hangs up.
+docs="$scratch/root/usr/share/doc/lorvex/docs/bbs-doors.md"
+setup=$(awk '/^Start the home from the demo one/ { on = 1; next }
+             on && /^    / { code = 1; sub(/^    /, ""); print; next }
+             code && NF { exit }' "$docs")
+[ -n "$setup" ] || fail "bbs-doors.md has no set-up commands after \"Start the home from the demo one\""
+setup=${setup//sudo /}
+setup=${setup//\/usr\/share\/lorvex/$scratch/root/usr/share/lorvex}
+setup=${setup//\/srv\/lorvex/$scratch/srv/lorvex}
+setup=${setup//bbs:/$(id -un):}
+said=$(bash -euo pipefail -c "$setup" 2>&1) || fail "the set-up of bbs-doors.md failed as written" "$setup"$'\n'"$said"
+srv="$scratch/srv/lorvex"
+printf '0\r\n-1\r\n38400\r\nTest BBS 1.0\r\n1\r\nJane Caller\r\njane\r\n30\r\n45\r\n1\r\n2\r\n' >"$scratch/DOOR32.SYS"
+set +e
+said=$("$bin/bbshost" --stdio --dropfile "$scratch/DOOR32.SYS" --home "$srv/home" --logs "$srv/logs/node2" lorvex \
+  </dev/null 2>&1 >/dev/null)
+status=$?
+set -e
+[ "$status" = 3 ] || fail "the stdio door on node 2 ended with status $status, not 3 (the caller hung up)" "$said"
+grep -qF "caller hung up" "$srv/logs/node2/BBSHOST.LOG" || fail "node 2's BBSHOST.LOG does not say the caller hung up"
+
+echo "smoke test passed: the installed bbshost --local lorvex showed the chat and ended with status 0;" \
+  "the door set-up of bbs-doors.md ran as written"
