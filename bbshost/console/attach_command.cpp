@@ -41,6 +41,20 @@ std::string unreadableLine(const std::filesystem::path& directory, const std::st
   return "bbshost: cannot read the directory " + directory.string() + ": " + why + "\n";
 }
 
+// "No door is running in DIR or in the folders in it.", or, where only other
+// users' doors run there, that none is this user's, whose they are, and how to
+// ask as that user (a door's console is its user's alone).
+std::string noDoorLine(const std::string& no, const std::filesystem::path& directory, const std::string& command) {
+  const std::string where = directory.string() + " or in the folders in it";
+  const auto users = otherUsersWithDoors(directory);
+  if (users.empty()) return no + " door is running in " + where + ".\n";
+  std::string whose;
+  for (const uid_t user : users) whose += (whose.empty() ? "" : ", ") + userLabel(user);
+  const std::string as = userName(users.front()).value_or("'#" + std::to_string(users.front()) + "'");
+  return no + " door of yours is running in " + where + "; the doors there run as " + whose +
+         ". Run it as that user, for example: sudo -u " + as + " bbshost " + command + " " + directory.string() + "\n";
+}
+
 // What the list of doors to choose from is headed with.
 std::string heading(const std::vector<FoundDoor>& doors) {
   if (doors.size() > 1) return "bbshost: " + std::to_string(doors.size()) + " doors are running:\n";
@@ -77,7 +91,7 @@ int attachToOne(const std::filesystem::path& directory, AttachMode mode, const A
   }
   const auto doors = findDoors(directory);
   if (doors.empty()) {
-    say(terminal, "bbshost: no door is running in " + directory.string() + " or in the folders in it\n");
+    say(terminal, noDoorLine("bbshost: no", directory, "attach"));
     return 1;
   }
   const bool onlyOwn = doors.size() == 1 && doors.front().owner == ::geteuid();
@@ -105,7 +119,7 @@ int listCommand(const std::filesystem::path& directory, std::ostream& out, std::
   }
   const auto doors = findDoors(directory);
   if (doors.empty()) {
-    out << "No door is running in " << directory.string() << " or in the folders in it.\n";
+    out << noDoorLine("No", directory, "list");
   } else {
     out << doorTable(doors, false);
   }

@@ -67,6 +67,19 @@ std::optional<uid_t> fileOwner(const std::filesystem::path& socket) {
   return ::lstat(socket.c_str(), &status) == 0 ? std::optional<uid_t>(status.st_uid) : std::nullopt;
 }
 
+// The console sockets of running hosts in directory and in each folder
+// directly inside it (per-node log folders), whoever's they are, sorted.
+std::vector<std::filesystem::path> consoleSocketsIn(const std::filesystem::path& directory) {
+  std::vector<std::filesystem::path> sockets = findConsoleSockets(directory);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    if (!entry.is_directory(error)) continue;
+    for (auto& socket : findConsoleSockets(entry.path())) sockets.push_back(std::move(socket));
+  }
+  std::sort(sockets.begin(), sockets.end());
+  return sockets;
+}
+
 }  // namespace
 
 std::optional<std::string> unreadable(const std::filesystem::path& directory) {
@@ -98,19 +111,20 @@ DoorAnswer askDoor(const std::filesystem::path& socket, std::chrono::millisecond
 }
 
 std::vector<std::filesystem::path> findDoorSockets(const std::filesystem::path& directory) {
-  std::vector<std::filesystem::path> sockets;
-  const auto addOwn = [&sockets](const std::filesystem::path& folder) {
-    for (auto& socket : findConsoleSockets(folder)) {
-      if (mayAttach(fileOwner(socket))) sockets.push_back(std::move(socket));
-    }
-  };
-  addOwn(directory);
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-    if (entry.is_directory(error)) addOwn(entry.path());
-  }
-  std::sort(sockets.begin(), sockets.end());
+  std::vector<std::filesystem::path> sockets = consoleSocketsIn(directory);
+  std::erase_if(sockets, [](const std::filesystem::path& socket) { return !mayAttach(fileOwner(socket)); });
   return sockets;
+}
+
+std::vector<uid_t> otherUsersWithDoors(const std::filesystem::path& directory) {
+  std::vector<uid_t> users;
+  for (const auto& socket : consoleSocketsIn(directory)) {
+    const auto owner = fileOwner(socket);
+    if (owner && !mayAttach(owner)) users.push_back(*owner);
+  }
+  std::sort(users.begin(), users.end());
+  users.erase(std::unique(users.begin(), users.end()), users.end());
+  return users;
 }
 
 std::vector<FoundDoor> findDoors(const std::filesystem::path& directory) {

@@ -48,6 +48,11 @@ DoorAnswer askDoor(const std::filesystem::path& socket, std::chrono::millisecond
 // running, in directory and in each folder directly inside it, sorted by path.
 std::vector<std::filesystem::path> findDoorSockets(const std::filesystem::path& directory);
 
+// The users whose doors run in directory and in each folder directly inside
+// it, by their sockets' files, when this user may not join them (none for
+// root); sorted, each once.
+std::vector<uid_t> otherUsersWithDoors(const std::filesystem::path& directory);
+
 // The doors of those sockets that listen, with what each said and whose it
 // is; a stale socket is not among them, nor, but for root, a listener of
 // another user.

@@ -10,13 +10,18 @@
 
 namespace lorvex::bbshost::console {
 
-std::string userLabel(uid_t uid) {
+std::optional<std::string> userName(uid_t uid) {
   passwd entry{};
   passwd* found = nullptr;
   std::array<char, 4096> buffer{};
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return std::nullopt;
+  return terminalSafe(found->pw_name);
+}
+
+std::string userLabel(uid_t uid) {
   const std::string number = "uid " + std::to_string(uid);
-  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return number;
-  return "user " + terminalSafe(found->pw_name) + " (" + number + ")";
+  const auto name = userName(uid);
+  return name ? "user " + *name + " (" + number + ")" : number;
 }
 
 std::optional<std::string> listenerRefusal(int fd, std::optional<uid_t> owner) {

@@ -10,6 +10,8 @@
 
 namespace lorvex::bbshost::console {
 
+// "bbs"; nullopt for a user with no name.
+std::optional<std::string> userName(uid_t uid);
 // "user bbs (uid 1001)", or "uid 1001" for a user with no name.
 std::string userLabel(uid_t uid);
 

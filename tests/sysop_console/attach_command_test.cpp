@@ -161,6 +161,30 @@ TEST_F(OnlyDoorOfAnotherUser, RootWhoChoosesItJoinsIt) {
   })) << client->transcript();
 }
 
+// A sysop who runs `attach` or `list` as their own user, not the BBS user the
+// door runs as, is not told that no door runs: whose it is, and how to ask.
+TEST_F(OnlyDoorOfAnotherUser, ANobodyIsToldWhoseDoorRunsAndHowToAsk) {
+  const std::string logs = logs_.path().string();
+  const std::string told = "door of yours is running in " + logs + " or in the folders in it; the doors there " +
+                           "run as uid 54321. Run it as that user, for example: sudo -u '#54321' bbshost ";
+  const auto list = [&](const AttachTerminal& terminal) {
+    std::ostringstream out;
+    const int status = listCommand(logs_.path(), out, out);
+    [[maybe_unused]] const ssize_t written = ::write(terminal.messages, out.str().data(), out.str().size());
+    return status;
+  };
+  const auto attach = [&](const AttachTerminal& terminal) {
+    return attachCommand(logs_.path(), AttachMode::sysop, terminal);
+  };
+  const auto [listed, listStatus] = runAsListingUser(list);
+  EXPECT_EQ(listStatus, 0);
+  EXPECT_EQ(listed, "No " + told + "list " + logs + "\r\n");
+  const auto [attached, attachStatus] = runAsListingUser(attach);
+  EXPECT_EQ(attachStatus, 1);
+  EXPECT_EQ(attached, "bbshost: no " + told + "attach " + logs + "\r\n");
+  EXPECT_EQ(door_->told(), "");
+}
+
 // Its socket file made to seem another user's: still no door of theirs, for
 // the kernel says who listens.
 TEST_F(OnlyDoorOfAnotherUser, IsNotListedForAUserWhoseFileItSeemsToBe) {
