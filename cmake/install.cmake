@@ -37,4 +37,14 @@ if(LORVEX_TESTS)
   string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" build_dir_pattern "${PROJECT_BINARY_DIR}")
   set_tests_properties(bbshost_build_tree_pex_dir PROPERTIES
                        PASS_REGULAR_EXPRESSION "No PEX named nosuchpex in ${build_dir_pattern}/pex")
+  # A copy of bbshost away from both (a sysop's copy in a BBS's folder) says
+  # that the folder is not there and what to do.
+  set(copy_dir ${PROJECT_BINARY_DIR}/pex-dir-copy)
+  add_test(NAME bbshost_copy_without_pex_dir
+           COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1/exec\" && cp \"$2\" \"$1/exec/\" && \"$1/exec/bbshost\" \
+--home \"$1\" --local lorvex" sh ${copy_dir} $<TARGET_FILE:bbshost>)
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" copy_dir_pattern "${copy_dir}")
+  set_tests_properties(bbshost_copy_without_pex_dir PROPERTIES PASS_REGULAR_EXPRESSION
+    "bbshost: there is no PEX folder ${copy_dir_pattern}/${LORVEX_INSTALL_PEXDIR}, where bbshost looks for its \
+plug-ins from where it is \\(${copy_dir_pattern}/exec/bbshost\\): name their folder with --pex-dir")
 endif()

@@ -301,6 +301,7 @@ int runHost(const HostOptions& options, const std::filesystem::path& binary) {
   if (plan->dropFile) {
     for (const std::string& line : dropFileLines(*plan->dropFile)) log.write(line);
   }
+  if (const auto missing = options.pexDir ? std::nullopt : missingPexDir(pexDir, binary)) return failed(*missing, &log);
   auto pex = PexLibrary::load(pexDir, options.pex, problem);
   if (!pex) return failed(problem, &log);
   if (logsProblem && isDoor(plan->route)) return failed(*logsProblem);

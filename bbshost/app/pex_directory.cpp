@@ -26,4 +26,10 @@ std::filesystem::path defaultPexDir(const std::filesystem::path& binary) {
   return defaultPexDir(binary, LORVEX_PEX_DIR_FROM_BIN);
 }
 
+std::optional<std::string> missingPexDir(const std::filesystem::path& pexDir, const std::filesystem::path& binary) {
+  if (isDirectory(pexDir)) return std::nullopt;
+  return "there is no PEX folder " + pexDir.string() + ", where bbshost looks for its plug-ins from where it is (" +
+         binary.string() + "): name their folder with --pex-dir";
+}
+
 }  // namespace lorvex::bbshost

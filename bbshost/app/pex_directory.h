@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace lorvex::bbshost {
 
@@ -12,5 +14,10 @@ std::filesystem::path defaultPexDir(const std::filesystem::path& binary, const s
 
 // The same with the path the build configured for the install tree.
 std::filesystem::path defaultPexDir(const std::filesystem::path& binary);
+
+// Why bbshost cannot run a PEX from its default folder pexDir, with what to
+// do, when that folder is not there (a copy of bbshost away from its install
+// tree); nullopt when it is a folder.
+std::optional<std::string> missingPexDir(const std::filesystem::path& pexDir, const std::filesystem::path& binary);
 
 }  // namespace lorvex::bbshost
