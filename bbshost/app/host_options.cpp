@@ -218,7 +218,13 @@ std::optional<Command> parseCommand(int argc, char** argv, int& exitCode) {
     app.parse(argc, argv);
     if (attach->parsed()) return Command{std::nullopt, attachOptions, std::nullopt};
     if (list->parsed()) return Command{std::nullopt, std::nullopt, listOptions};
-    if (host.pex.empty()) throw CLI::RequiredError("pex");
+    // A BBS that cuts a long command line cuts the door's name at its end first.
+    if (host.pex.empty()) {
+      throw CLI::RequiredError(
+          "bbshost: no PEX to run: name it last on the command line (bbshost ... lorvex), or as pex = lorvex in "
+          "the settings file; a BBS that keeps only part of a long line may have cut it off",
+          CLI::ExitCodes::RequiredError);
+    }
   } catch (const CLI::ParseError& error) {
     const bool fromFile = dynamic_cast<const CLI::FileError*>(&error) != nullptr ||
                           dynamic_cast<const CLI::ConfigError*>(&error) != nullptr;

@@ -82,6 +82,19 @@ TEST_F(SettingsFile, AValueIsTheRestOfItsLine) {
   EXPECT_EQ(options.arguments, (std::vector<std::string>{"ELIZA", "1"}));
 }
 
+// No door named (a BBS cut the line's end): the sysop reads what to add, and where.
+TEST_F(SettingsFile, NoPexToRunSaysWhereToNameIt) {
+  const std::string file = settings("home = /tmp\n");
+  for (const auto& arguments : {std::vector<std::string>{"--local"}, {"--config", file, "--dropfile", "/sbbs/node1"}}) {
+    EXPECT_FALSE(parse(arguments));
+    EXPECT_EQ(exitCode_, kExitUsage);
+    EXPECT_EQ(said_,
+              "bbshost: no PEX to run: name it last on the command line (bbshost ... lorvex), or as pex = lorvex in "
+              "the settings file; a BBS that keeps only part of a long line may have cut it off\n"
+              "Run with --help for more information.\n");
+  }
+}
+
 struct FaultCase {
   const char* name;
   const char* text;  // nullptr: no such file
