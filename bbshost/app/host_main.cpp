@@ -294,6 +294,9 @@ int runHost(const HostOptions& options, const std::filesystem::path& binary) {
   SignalWatch signals;
   HostLog log(logs / kHostLogName);
   log.write("bbshost started for PEX " + options.pex);
+  // Under a BBS the working directory is the BBS's choice: the log says which
+  // home the door's "LORVEX.INI missing" and the like are about.
+  log.write("home " + directoryText(options.home) + ", PEX folder " + directoryText(pexDir));
 
   std::string problem;
   std::optional<DoorPlan> plan = planDoor(options, problem);
