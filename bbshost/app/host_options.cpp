@@ -211,9 +211,11 @@ std::optional<Command> parseCommand(int argc, char** argv, int& exitCode) {
   CLI::App* attach = addAttach(app, attachOptions);
   CLI::App* list = addList(app, listOptions);
   app.require_subcommand(0, 1);
-  app.footer("Examples:\n  bbshost --local lorvex ELIZA 1\n  bbshost --dropfile /sbbs/node1 --logs /srv/lorvex/node1 "
-             "lorvex\n  bbshost --config /srv/lorvex/bbshost.ini --dropfile /sbbs/node1 --logs /srv/lorvex/node1\n"
-             "  bbshost attach /srv/lorvex/node1\n  bbshost list /srv/lorvex");
+  // The layout of bbs-doors.md, so that the examples find its doors.
+  app.footer(
+      "Examples:\n  bbshost --local lorvex ELIZA 1\n  bbshost --dropfile /sbbs/node1 --logs /srv/lorvex/logs/node1 "
+      "lorvex\n  bbshost --config /srv/lorvex/bbshost.ini --dropfile /sbbs/node1 --logs /srv/lorvex/logs/node1\n"
+      "  bbshost attach /srv/lorvex/logs/node1\n  bbshost list /srv/lorvex/logs");
   try {
     app.parse(argc, argv);
     if (attach->parsed()) return Command{std::nullopt, attachOptions, std::nullopt};
