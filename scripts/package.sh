@@ -4,6 +4,10 @@
 # Usage: scripts/package.sh         the package lands in build/package/
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# CPack makes the package's folders with the umask: under 077 they were 0700,
+# and the installed plug-ins and demo home root's alone (bbshost run as the
+# BBS user found no PEX folder). Debian's own builds run under 022.
+umask 022
 
 scripts/install-deps.sh
 build=build/package

@@ -38,6 +38,14 @@ wait_for() {
   fail "the screen never showed: $*" "$shown"
 }
 
+# Every entry root's, folders and programs 0755, other files 0644: what the
+# BBS user must be able to read and run once the package is installed.
+modes=$(dpkg-deb -c "$package" | awk '$2 != "root/root" || ($1 != "drwxr-xr-x" && $1 != "-rwxr-xr-x" &&
+                                       $1 != "-rw-r--r--") { print $1, $2, $6 }')
+[ -z "$modes" ] || fail "the package has entries of another owner or mode:" "$modes"
+programs=$(dpkg-deb -c "$package" | awk '$1 == "-rwxr-xr-x" { print $6 }')
+[ "$programs" = $'./usr/bin/bbshost\n./usr/bin/lorvexcfg' ] || fail "the package's programs are not the two:" "$programs"
+
 dpkg-deb -x "$package" "$scratch/root"
 bin="$scratch/root/usr/bin"
 version=$(dpkg-deb -f "$package" Version)
