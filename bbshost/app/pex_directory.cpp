@@ -27,7 +27,13 @@ std::filesystem::path defaultPexDir(const std::filesystem::path& binary) {
 }
 
 std::optional<std::string> missingPexDir(const std::filesystem::path& pexDir, const std::filesystem::path& binary) {
-  if (isDirectory(pexDir)) return std::nullopt;
+  std::error_code error;
+  if (std::filesystem::is_directory(pexDir, error)) return std::nullopt;
+  // A folder closed to this user (installed under umask 077) is there: opening it up is the cure.
+  if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) {
+    return "cannot look in the PEX folder " + pexDir.string() + ": " + error.message() +
+           "; it and the folders above it must be open to the user bbshost runs as (chmod 755)";
+  }
   return "there is no PEX folder " + pexDir.string() + ", where bbshost looks for its plug-ins from where it is (" +
          binary.string() + "): name their folder with --pex-dir";
 }
