@@ -47,7 +47,7 @@ if(LORVEX_TESTS)
   set_tests_properties(bbshost_copy_without_pex_dir PROPERTIES PASS_REGULAR_EXPRESSION
     "bbshost: there is no PEX folder ${copy_dir_pattern}/${LORVEX_INSTALL_PEXDIR}, where bbshost looks for its \
 plug-ins from where it is \\(${copy_dir_pattern}/exec/bbshost\\): name their folder with --pex-dir")
-  add_test(NAME bbshost_closed_pex_dir COMMAND ${PROJECT_SOURCE_DIR}/tests/bbshost/closed_pex_folder.sh
+  add_test(NAME bbshost_closed_to_the_door_user COMMAND ${PROJECT_SOURCE_DIR}/tests/bbshost/closed_to_the_door_user.sh
                                                $<TARGET_FILE:bbshost> ${LORVEX_INSTALL_PEXDIR})
-  set_tests_properties(bbshost_closed_pex_dir PROPERTIES SKIP_RETURN_CODE 77)
+  set_tests_properties(bbshost_closed_to_the_door_user PROPERTIES SKIP_RETURN_CODE 77)
 endif()

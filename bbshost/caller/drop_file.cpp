@@ -356,12 +356,20 @@ bool readUpTo(int file, std::size_t limit, std::string& text) {
   return true;
 }
 
+// "FILE: cannot be read: Permission denied" and, where the BBS wrote it for
+// its own user alone, what it must do.
+std::string unreadableFile(const std::filesystem::path& path, int cause) {
+  std::string said = path.string() + ": cannot be read: " + std::generic_category().message(cause);
+  if (cause == EACCES) said += "; the BBS must leave it readable by the user the door runs as";
+  return said;
+}
+
 std::optional<ReadFile> readSmallFile(const std::filesystem::path& path, std::string& error) {
   ReadFile read;
   const bbshost::FileDescriptor file = openDropFile(path, read.quoting);
   struct stat status {};
   if (!file.valid() || ::fstat(file.get(), &status) != 0) {
-    error = path.string() + ": cannot be read";
+    error = unreadableFile(path, errno);
     return std::nullopt;
   }
   if (!S_ISREG(status.st_mode)) {
@@ -370,7 +378,7 @@ std::optional<ReadFile> readSmallFile(const std::filesystem::path& path, std::st
   }
   if (read.quoting == Quoting::values && status.st_uid != ::geteuid()) read.quoting = Quoting::noneFromAnotherUser;
   if (!readUpTo(file.get(), kMaxFileSize + 1, read.text)) {
-    error = path.string() + ": cannot be read";
+    error = unreadableFile(path, errno);
     return std::nullopt;
   }
   if (read.text.size() > kMaxFileSize) {
