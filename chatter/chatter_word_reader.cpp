@@ -162,16 +162,6 @@ class ChatterTextReader {
   TextCursor cursor_;
 };
 
-// A text in memory as a single piece.
-class OnePiece : public ChatterBytes {
- public:
-  explicit OnePiece(std::string_view text) : text_(text) {}
-  std::string_view nextPiece() override { return std::exchange(text_, std::string_view()); }
-
- private:
-  std::string_view text_;
-};
-
 }  // namespace
 
 bool readChatterText(ChatterBytes& bytes, ChatterDef& chatter, ChatterTextProblem& problem) {
@@ -184,8 +174,8 @@ bool readChatterText(ChatterBytes& bytes, ChatterDef& chatter, ChatterTextProble
 }
 
 bool readChatterText(std::string_view text, ChatterDef& chatter, ChatterTextProblem& problem) {
-  OnePiece piece(text);
-  return readChatterText(piece, chatter, problem);
+  TextPieces whole(text);
+  return readChatterText(whole, chatter, problem);
 }
 
 }  // namespace lorvex

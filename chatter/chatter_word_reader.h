@@ -24,6 +24,23 @@ class ChatterBytes {
   virtual std::string_view nextPiece() = 0;
 };
 
+// A text in memory handed over in pieces of at most pieceSize bytes (all of
+// it at once by default), as a file is read a buffer at a time.
+class TextPieces : public ChatterBytes {
+ public:
+  explicit TextPieces(std::string_view text, std::size_t pieceSize = std::string_view::npos)
+      : text_(text), pieceSize_(pieceSize) {}
+  std::string_view nextPiece() override {
+    const std::string_view piece = text_.substr(0, pieceSize_);
+    text_.remove_prefix(piece.size());
+    return piece;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pieceSize_;
+};
+
 // Reads the text of a definition file into chatter (all fields cleared first):
 // line 1 skipped, then the 26 values. A number is the next word after any
 // blanks or line ends, as a signed decimal kept to its low 8 bits; the

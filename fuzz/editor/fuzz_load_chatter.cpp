@@ -16,25 +16,10 @@ namespace {
 using lorvex::ChatterDef;
 using lorvex::ChatterTextProblem;
 
-// The file as a disk hands it over: in pieces, here of a few bytes each.
-class SmallPieces : public lorvex::ChatterBytes {
- public:
-  SmallPieces(std::string_view text, std::size_t size) : text_(text), size_(size) {}
-  std::string_view nextPiece() override {
-    const std::string_view piece = text_.substr(0, size_);
-    text_.remove_prefix(piece.size());
-    return piece;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t size_;
-};
-
 // Read in pieces, a text gives what it gives whole, problem and all.
 void readsAlikeInPieces(std::string_view text, bool read, const ChatterDef& chatter,
                         const ChatterTextProblem& problem) {
-  SmallPieces pieces(text, text.empty() ? 1 : static_cast<std::uint8_t>(text.back()) % 7 + 1);
+  lorvex::TextPieces pieces(text, text.empty() ? 1 : static_cast<std::uint8_t>(text.back()) % 7 + 1);
   ChatterDef again;
   ChatterTextProblem againProblem;
   if (lorvex::readChatterText(pieces, again, againProblem) != read || !(again == chatter) ||

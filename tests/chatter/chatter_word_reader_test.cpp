@@ -88,21 +88,6 @@ TEST(ChatterText, ALoneLineFeedEndsALineAndACarriageReturnInsideStays) {
   EXPECT_EQ("a\rb", chatter.Description);
 }
 
-// A file handed over a few bytes at a time, as a disk file is read in pieces.
-class PiecesOf : public ChatterBytes {
- public:
-  PiecesOf(std::string_view text, std::size_t size) : text_(text), size_(size) {}
-  std::string_view nextPiece() override {
-    const std::string_view piece = text_.substr(0, size_);
-    text_.remove_prefix(piece.size());
-    return piece;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t size_;
-};
-
 TEST(ChatterText, AFileReadInPiecesReadsAsTheWholeText) {
   const std::vector<std::string> texts = {
       fileOf(kEveryField), fileOf(withLine(17, std::string(100, 'D'))), fileOf(withLine(9, "12px")),
@@ -112,7 +97,7 @@ TEST(ChatterText, AFileReadInPiecesReadsAsTheWholeText) {
     ChatterTextProblem wholeProblem;
     const bool wholeRead = readChatterText(text, whole, wholeProblem);
     for (const std::size_t size : {1U, 2U, 3U, 41U}) {
-      PiecesOf pieces(text, size);
+      TextPieces pieces(text, size);
       ChatterDef chatter;
       ChatterTextProblem problem;
       EXPECT_EQ(wholeRead, readChatterText(pieces, chatter, problem)) << size;
