@@ -36,6 +36,17 @@ std::string dosLines(const std::string& text) {
   return dos;
 }
 
+// A sysop reads the log with cat on a UTF-8 terminal, where the code page 437
+// pair 0xC2 0x80-0x9F (┬ then Ç to ƒ) is a C1 control: "┬¢6n" asks the terminal
+// to answer into the shell, "┬¥" starts an OSC. Such a ┬ is kept as "?".
+std::string withoutUtf8Controls(std::string text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    if (text[i] == '\xC2' && next >= 0x80 && next <= 0x9F) text[i] = '?';
+  }
+  return text;
+}
+
 // Once a run: the host log, and the sysop's status row at once when it is
 // the door's to draw on; the notice also waits for the next drawing of the
 // whole chat screen, so that a full-screen display (help, a redraw) that
@@ -69,7 +80,7 @@ void tellWrittenAgain(Door& door) {
 // Appends the text with DOS line ends; the log is opened and closed for every
 // line so that nothing is lost when the door is stopped.
 void appendToLog(Door& door, const std::string& text, bool statusRowReady) {
-  const int error = appendLine(chatLogPath(door), dosLines(gapLine(door) + text));
+  const int error = appendLine(chatLogPath(door), withoutUtf8Controls(dosLines(gapLine(door) + text)));
   if (error == 0) return tellWrittenAgain(door);
   door.chatLog.linesLost += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   tellTrouble(door, error, statusRowReady);

@@ -238,5 +238,35 @@ TEST_F(DoorRunTest, DefaultStatLineNineDrawsALineAtRandom) {
   EXPECT_GE(seen.size(), 3u);
 }
 
+// Code page 437 text that a UTF-8 terminal reads as a C1 control, from the
+// caller's keys or name: cat of the log would have the sysop's terminal
+// answer into the shell (┬¢6n is CSI 6n) or take an OSC (┬¥ ... ┬£).
+struct LoggedText {
+  const char* typed;   // code page 437, as the caller types it or the BBS names it
+  const char* logged;  // as LORVEX.LOG keeps it
+};
+
+class LogOnAUtf8Terminal : public DoorRunTest, public ::testing::WithParamInterface<LoggedText> {};
+
+TEST_P(LogOnAUtf8Terminal, KeepsNoC1ControlFromTheCallersKeysOrName) {
+  writeHome({"Logging"});
+  setUserField(host_.user().Name, sizeof host_.user().Name, GetParam().typed);
+  host_.callerTypes(GetParam().typed);
+  host_.sysopTypes("\x1b");
+  runDoor();
+  const std::string log = logText();
+  const std::string logged = GetParam().logged;
+  EXPECT_NE(log.find(" Chat with " + logged + " (" + logged + ") at "), std::string::npos);
+  EXPECT_EQ(conversation(log), (std::vector<std::string>{"User  : " + logged}));
+}
+
+// In octal, so that no digit after a byte runs on into it: \302 is 0xC2, \233 0x9B.
+INSTANTIATE_TEST_SUITE_P(Cases, LogOnAUtf8Terminal,
+                         ::testing::Values(LoggedText{"x\302\2336n", "x?\2336n"},
+                                           LoggedText{"\302\2350;t\302\234", "?\2350;t?\234"},
+                                           LoggedText{"\302\200\302\237", "?\200?\237"},
+                                           // not a control: kept as typed
+                                           LoggedText{"\302\304\302\240\202\233", "\302\304\302\240\202\233"}));
+
 }  // namespace
 }  // namespace lorvex::testing
