@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "ansi/cp437.h"
+#include "bbshost/caller/caller_text.h"
 
 namespace lorvex::bbshost {
 namespace {
@@ -25,7 +26,8 @@ bool pageAsked(const HostOptions& options) { return !options.pageCommand.empty()
 
 // The names whole, not cut to the door's record: a page may show them all.
 console::DoorIdentity doorIdentity(const HostOptions& options, const DoorPlan& plan) {
-  if (!plan.dropFile) return {0, options.userName, options.userAlias};
+  // A BBS fills the options from what the caller typed; the page command may write them to a terminal.
+  if (!plan.dropFile) return {0, withoutUtf8Controls(options.userName), withoutUtf8Controls(options.userAlias)};
   const DropFile& dropFile = *plan.dropFile;
   return {dropFile.node, ansi::cp437ToUtf8(dropFile.callerRealName), ansi::cp437ToUtf8(dropFile.callerAlias)};
 }

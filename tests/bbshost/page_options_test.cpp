@@ -7,6 +7,7 @@
 
 #include "bbshost/app/exit_status.h"
 #include "bbshost/app/host_options.h"
+#include "bbshost/app/page_plan.h"
 #include "tests/drop_file/scratch_dir.h"
 
 namespace lorvex::bbshost {
@@ -88,6 +89,24 @@ TEST_F(PageOptions, AttachWatchAndList) {
   command = parse({"list"});
   ASSERT_TRUE(command && command->list) << said_;
   EXPECT_EQ(command->list->directory, std::filesystem::path("."));
+}
+
+// A BBS fills --user-name and --user-alias from what the caller typed, and
+// the page command may write them to a terminal (a mail, a notification, a
+// note to the sysop's tty): they reach it without C0 or C1 controls (in
+// octal, \302\233 is U+009B, CSI), other characters kept.
+TEST_F(PageOptions, TheCallersNamesFromTheCommandLineReachThePageWithoutControls) {
+  const auto command = parse({"--stdio", "--user-name", "Eve\x1b]0;pwned\a \302\2336n \303\251\302\240!",
+                              "--user-alias", "E\x1b[6n\302\23552;c;eA==\302\234", "--page-command", "page", "lorvex"});
+  ASSERT_TRUE(command && command->host) << said_;
+  std::string error;
+  const auto plan = planDoor(*command->host, error);
+  ASSERT_TRUE(plan) << error;
+  const auto settings = pagePlan(*command->host, *plan, "/srv/logs", "/srv/logs/bbshost-1.sock");
+  const std::vector<std::pair<std::string, std::string>> names(settings.environment.begin(),
+                                                               settings.environment.begin() + 2);
+  EXPECT_EQ(names, (std::vector<std::pair<std::string, std::string>>{
+                       {"LORVEX_CALLER", "Eve]0;pwned 6n \303\251\302\240!"}, {"LORVEX_ALIAS", "E[6n52;c;eA=="}}));
 }
 
 }  // namespace
