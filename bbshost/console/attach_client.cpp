@@ -15,6 +15,7 @@
 #include "bbshost/console/console_protocol.h"
 #include "bbshost/console/console_socket.h"
 #include "bbshost/console/door_owner.h"
+#include "bbshost/console/door_table.h"
 #include "bbshost/local/local_terminal.h"
 #include "bbshost/local/signal_watch.h"
 
@@ -135,9 +136,10 @@ int report(const Outcome& outcome, const std::filesystem::path& socketPath, cons
   switch (outcome.ending) {
     case Ending::detached:
     case Ending::terminalClosed:
-      say(terminal, std::string(watching ? "stopped watching" : "detached") + "; the door goes on. " +
-                        (watching ? "Watch again with: bbshost attach --watch " : "Attach again with: bbshost attach ") +
-                        socketPath.string());
+      say(terminal,
+          std::string(watching ? "stopped watching" : "detached") + "; the door goes on. " +
+              (watching ? "Watch again with: bbshost attach --watch " : "Attach again with: bbshost attach ") +
+              terminalSafe(socketPath.string()));
       return 0;
     case Ending::doorClosed:
       say(terminal, "the door has closed the sysop console.");
@@ -170,12 +172,12 @@ int runAttachClient(const std::filesystem::path& socketPath, const AttachTermina
   // The relay writes to the door whole: the connection blocks once made.
   const FileDescriptor socket = connectToConsole(socketPath, problem, deadline);
   if (!socket.valid()) {
-    say(terminal, "cannot attach to " + socketPath.string() + ": " + problem);
+    say(terminal, "cannot attach to " + terminalSafe(socketPath.string()) + ": " + problem);
     return 1;
   }
   // Before the greeting: an impostor learns nothing, and shows nothing.
   if (const auto refused = listenerRefusal(socket.get(), owner)) {
-    say(terminal, "cannot attach to " + socketPath.string() + ": " + *refused);
+    say(terminal, "cannot attach to " + terminalSafe(socketPath.string()) + ": " + *refused);
     return 1;
   }
   // A host that refuses at once may have closed before the greeting got
@@ -184,7 +186,7 @@ int runAttachClient(const std::filesystem::path& socketPath, const AttachTermina
   [[maybe_unused]] const bool greeted = sendAll(socket.get(), greetingLine(terminal.charset, role));
   const ConsoleReply reply = awaitReply(socket.get(), deadline);
   if (!reply.accepted) {
-    say(terminal, "cannot attach to " + socketPath.string() + ": " + reply.reason);
+    say(terminal, "cannot attach to " + terminalSafe(socketPath.string()) + ": " + reply.reason);
     return 1;
   }
   try {

@@ -59,11 +59,13 @@ std::string sysopOf(const DoorStatus& status) {
   return text;
 }
 
+// The socket's folder may be named by whoever could write in the log directory.
 Row rowOf(const FoundDoor& door) {
-  if (!door.status) return {"?", "(not answering)", "", "", door.socket.string()};
+  const std::string socket = terminalSafe(door.socket.string());
+  if (!door.status) return {"?", "(not answering)", "", "", socket};
   const DoorStatus& status = *door.status;
   const std::string node = status.door.node > 0 ? std::to_string(status.door.node) : "-";
-  return {node, callerOf(status.door), when(status.since), sysopOf(status), door.socket.string()};
+  return {node, callerOf(status.door), when(status.since), sysopOf(status), socket};
 }
 
 std::string layOut(const std::vector<Row>& rows) {

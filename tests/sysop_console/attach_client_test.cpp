@@ -282,5 +282,20 @@ TEST_F(ImpostorTest, RootWhoNamesTheSocketJoinsAnyUsersDoor) {
   EXPECT_TRUE(waitUntil([&] { return impostor_->told().ends_with("root types"); })) << impostor_->told();
 }
 
+// The socket's folder may be named by whoever could write in a shared log
+// directory: the path in what the attach says reaches the terminal without
+// its controls.
+TEST(AttachMessages, TheSocketsPathIsShownWithoutControls) {
+  const ScratchDir logs;
+  const std::filesystem::path socket = logs.path() / "n\x1b]0;x\a\x1b[6n" / "bbshost-1.sock";
+  AttachProcess client(socket, ansi::Charset::utf8);
+  ASSERT_TRUE(pumpUntil(nullptr, {&client}, [&] { return client.ended(); })) << client.transcript();
+  EXPECT_EQ(client.exitStatus(), 1);
+  EXPECT_NE(client.transcript().find("cannot attach to " + logs.path().string() + "/n?]0;x??[6n/bbshost-1.sock: "),
+            std::string::npos)
+      << client.transcript();
+  EXPECT_EQ(client.transcript().find('\x1b'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace lorvex::bbshost::console

@@ -163,13 +163,16 @@ TEST_F(DoorTable, ShowsNodeCallerSinceSysopAndSocket) {
       {"/logs/node12/bbshost-42.sock", DoorStatus{{12, "Bob", "Bob"}, 1766500000, false, 0}},
       {"/logs/bbshost-43.sock", DoorStatus{{0, "Ann\x1b[2J", ""}, 1766500000, false, 0}},
       {"/logs/node2/bbshost-44.sock", std::nullopt},
+      // A folder another user made in a shared log directory: root lists its door too.
+      {"/logs/n\x1b]0;x\a\x1b[6n/bbshost-45.sock", std::nullopt},
   };
   EXPECT_EQ(doorTable(doors, false),
             "NODE  CALLER              SINCE             SYSOP                 SOCKET\n"
             "1     Jane Caller (jane)  2025-12-23 14:26  attached, 1 watching  /logs/node1/bbshost-41.sock\n"
             "12    Bob                 2025-12-23 14:26  none                  /logs/node12/bbshost-42.sock\n"
             "-     Ann?[2J             2025-12-23 14:26  none                  /logs/bbshost-43.sock\n"
-            "?     (not answering)                                             /logs/node2/bbshost-44.sock\n");
+            "?     (not answering)                                             /logs/node2/bbshost-44.sock\n"
+            "?     (not answering)                                             /logs/n?]0;x??[6n/bbshost-45.sock\n");
   EXPECT_EQ(doorTable({doors[1]}, true),
             "    NODE  CALLER  SINCE             SYSOP  SOCKET\n"
             "1)  12    Bob     2025-12-23 14:26  none   /logs/node12/bbshost-42.sock\n");
