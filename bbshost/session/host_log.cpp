@@ -1,22 +1,14 @@
 #include "bbshost/session/host_log.h"
 
-#include <fcntl.h>
-
 #include <ctime>
 #include <string>
 
 #include "bbshost/session/log_text.h"
+#include "files/log_open.h"
 #include "files/whole_append.h"
 
 namespace lorvex::bbshost {
 namespace {
-
-// Appended to, and not handed to the shell or a transfer program. Opened
-// for each line, as the door opens LORVEX.LOG: a log the sysop moves aside,
-// or a log directory removed and made again, gets the lines that follow.
-FileDescriptor openLog(const std::filesystem::path& file) {
-  return FileDescriptor(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-}
 
 std::string stamped(std::string_view text) {
   const std::time_t now = std::time(nullptr);
@@ -52,8 +44,11 @@ void HostLog::writeCounts() {
 // The whole line or none of it: lines from two hosts sharing a log
 // directory never mix, and a full disk leaves no half line for the next to
 // run on from.
+//
+// Opened for each line, as the door opens LORVEX.LOG: a log the sysop moves
+// aside, or a log directory removed and made again, gets the lines that follow.
 void HostLog::append(std::string_view text) {
-  const FileDescriptor log = openLog(file_);
+  const files::Descriptor log = files::openLogForAppend(file_);
   if (log.valid()) static_cast<void>(files::appendWhole(log.get(), stamped(text)));
 }
 

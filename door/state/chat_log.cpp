@@ -1,6 +1,5 @@
 #include "door/state/chat_log.h"
 
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include "door/state/door.h"
 #include "door/state/status_notice.h"
 #include "files/descriptor.h"
+#include "files/log_open.h"
 #include "files/whole_append.h"
 
 namespace lorvex {
@@ -20,7 +20,7 @@ using namespace ansi::literals;
 // The line in one locked write, so that it is in the log whole or not at
 // all, beside the lines other nodes' doors append. 0, or why it is not there.
 int appendLine(const std::string& path, std::string_view bytes) {
-  files::Descriptor log(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+  files::Descriptor log = files::openLogForAppend(path);
   if (!log.valid()) return errno;
   if (const int error = files::appendWhole(log.get(), bytes)) return error;
   return log.close() ? 0 : errno;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,6 +173,26 @@ TEST_F(HostLogFile, TheLinesAfterTheLogIsMovedAsideOrRemadeReachIt) {
   std::filesystem::create_directory(directory_);
   log.write("made again");
   EXPECT_EQ(lines(), std::vector<std::string>{"made again"});
+}
+
+// Another user who may write in the log directory puts a link to a file of
+// bbshost's user in the log's place: nothing is appended to that file. A
+// link of the sysop's own is followed.
+TEST_F(HostLogFile, OnlyALinkOfTheSysopsOwnIsFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another user's needs root to make";
+  const std::filesystem::path victim = directory_ / "profile";
+  std::ofstream(victim) << "mine\n";
+  std::filesystem::create_symlink(victim, file());
+  ASSERT_EQ(::lchown(file().c_str(), 65534, 65534), 0);
+  const auto victimText = [&] {
+    std::ifstream in(victim);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  HostLog(file()).write("caller's terminal type: $(touch owned)");
+  EXPECT_EQ(victimText(), "mine\n");
+  ASSERT_EQ(::lchown(file().c_str(), ::geteuid(), ::getegid()), 0);
+  HostLog(file()).write("kept");
+  EXPECT_TRUE(victimText().starts_with("mine\n") && victimText().ends_with(" kept\n")) << victimText();
 }
 
 // A flood of one note: a count at every cap repeats, none lost.

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "ansi/cp437.h"
@@ -236,6 +238,29 @@ TEST_F(DoorRunTest, DefaultStatLineNineDrawsALineAtRandom) {
     });
   }
   EXPECT_GE(seen.size(), 3u);
+}
+
+// Another user who may write in the log directory puts a link to a file of
+// the door's user in the log's place: the chat is not appended to that file
+// (a caller's "$(...)" would have run at the user's next login, had it been
+// a shell's start-up file), and the sysop is told the log cannot be written.
+TEST_F(DoorRunTest, AnotherUsersLinkInTheLogsPlaceIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another user's needs root to make";
+  writeHome({"Logging"});
+  const std::filesystem::path victim = host_.homeDir() / "profile";
+  std::ofstream(victim) << "mine\n";
+  const std::filesystem::path log = host_.logDir() / "LORVEX.LOG";
+  std::filesystem::remove(log);
+  std::filesystem::create_symlink(victim, log);
+  ASSERT_EQ(::lchown(log.c_str(), 65534, 65534), 0);
+  host_.callerTypes("$(touch owned)\r");
+  withDoor({}, [&](Door& door) {
+    RunMainLoop(door);
+    const std::string notice = " LORVEX.LOG cannot be written: Permission denied";
+    EXPECT_EQ(host_.sysopText(1, 24, 79), notice + std::string(79 - notice.size(), ' '));
+  });
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine\n");
 }
 
 // Code page 437 text that a UTF-8 terminal reads as a C1 control, from the

@@ -1,0 +1,50 @@
+#include "files/log_open.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace lorvex::files {
+namespace {
+
+constexpr int kAppending = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+constexpr mode_t kLogMode = 0666;
+
+bool trusted(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+// The link is looked at, read and followed through descriptors, so that a
+// link put in its place meanwhile is never the one followed.
+Descriptor throughOwnLink(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  const Descriptor directory(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.valid()) return {};
+  const Descriptor link(::openat(directory.get(), file.filename().c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat status {};
+  if (!link.valid() || ::fstat(link.get(), &status) != 0) return {};
+  if (!S_ISLNK(status.st_mode)) {
+    errno = ELOOP;  // the loop was in the folders on the way
+    return {};
+  }
+  if (!trusted(status.st_uid)) {
+    errno = EACCES;
+    return {};
+  }
+  std::array<char, PATH_MAX> target{};
+  const ssize_t length = ::readlinkat(link.get(), "", target.data(), target.size() - 1);
+  if (length < 0) return {};
+  return Descriptor(::openat(directory.get(), target.data(), kAppending, kLogMode));
+}
+
+}  // namespace
+
+Descriptor openLogForAppend(const std::filesystem::path& file) {
+  Descriptor log(::open(file.c_str(), kAppending | O_NOFOLLOW, kLogMode));
+  if (log.valid() || errno != ELOOP) return log;
+  return throughOwnLink(file);
+}
+
+}  // namespace lorvex::files
