@@ -36,15 +36,25 @@ std::string dosLines(const std::string& text) {
   return dos;
 }
 
-// A sysop reads the log with cat on a UTF-8 terminal, where the code page 437
-// pair 0xC2 0x80-0x9F (┬ then Ç to ƒ) is a C1 control: "┬¢6n" asks the terminal
-// to answer into the shell, "┬¥" starts an OSC. Such a ┬ is kept as "?".
-std::string withoutUtf8Controls(std::string text) {
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    const auto next = static_cast<unsigned char>(text[i + 1]);
-    if (text[i] == '\xC2' && next >= 0x80 && next <= 0x9F) text[i] = '?';
+// A sysop reads the log with cat on a terminal: no byte of it may act there.
+// The line ends are the only controls kept; any other C0 control or DEL (from
+// an abbreviation file: ESC starts a sequence, a bare CR writes one line over
+// another) is kept as "?". So is a ┬ before Ç to ƒ: the code page 437 pair
+// 0xC2 0x80-0x9F is a C1 control to a UTF-8 terminal ("┬¢6n" has it answer
+// into the shell, "┬¥" starts an OSC).
+std::string withoutTerminalControls(const std::string& dos) {
+  std::string kept = dos;
+  const auto at = [&dos](std::size_t i) -> unsigned char {
+    return i < dos.size() ? static_cast<unsigned char>(dos[i]) : 0;
+  };
+  for (std::size_t i = 0; i < dos.size(); ++i) {
+    const unsigned char byte = at(i);
+    const bool lineEnd = (byte == '\r' && at(i + 1) == '\n') || (byte == '\n' && i > 0 && at(i - 1) == '\r');
+    const bool c0 = (byte < 0x20 || byte == 0x7F) && !lineEnd;
+    const bool c1 = byte == 0xC2 && at(i + 1) >= 0x80 && at(i + 1) <= 0x9F;
+    if (c0 || c1) kept[i] = '?';
   }
-  return text;
+  return kept;
 }
 
 // Once a run: the host log, and the sysop's status row at once when it is
@@ -80,7 +90,7 @@ void tellWrittenAgain(Door& door) {
 // Appends the text with DOS line ends; the log is opened and closed for every
 // line so that nothing is lost when the door is stopped.
 void appendToLog(Door& door, const std::string& text, bool statusRowReady) {
-  const int error = appendLine(chatLogPath(door), withoutUtf8Controls(dosLines(gapLine(door) + text)));
+  const int error = appendLine(chatLogPath(door), withoutTerminalControls(dosLines(gapLine(door) + text)));
   if (error == 0) return tellWrittenAgain(door);
   door.chatLog.linesLost += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   tellTrouble(door, error, statusRowReady);

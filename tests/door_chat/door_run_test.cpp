@@ -263,6 +263,19 @@ TEST_F(DoorRunTest, AnotherUsersLinkInTheLogsPlaceIsNotFollowed) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine\n");
 }
 
+// An abbreviation file from elsewhere whose expansion holds controls: on the
+// screens each byte is its glyph, and in the log each control is "?", so
+// that cat of the log neither answers into the shell (ESC [6n), sets the
+// title (ESC ] 0;...BEL) nor writes over what came before (BS).
+TEST_F(DoorRunTest, AnAbbreviationsControlsReachTheLogAsQuestionMarks) {
+  writeHome({"Logging"});
+  host_.writeHomeFile("LORVEX.ABV", "evil\r\nA\x1b]0;X\a\x1b[6nB\b\bC\x01\x7f\r\n\xF0LAST LINE\xF0\r\n");
+  host_.callerTypes("say evil \r");
+  host_.sysopTypes("\x1b");
+  runDoor();
+  EXPECT_EQ(conversation(logText()), (std::vector<std::string>{"User  : say A?]0;X??[6nB??C?? "}));
+}
+
 // Code page 437 text that a UTF-8 terminal reads as a C1 control, from the
 // caller's keys or name: cat of the log would have the sysop's terminal
 // answer into the shell (┬¢6n is CSI 6n) or take an OSC (┬¥ ... ┬£).
