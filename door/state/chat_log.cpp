@@ -8,6 +8,7 @@
 #include "ansi/cp437.h"
 #include "door/state/door.h"
 #include "door/state/status_notice.h"
+#include "door/state/terminal_safe_text.h"
 #include "files/descriptor.h"
 #include "files/log_open.h"
 #include "files/whole_append.h"
@@ -34,27 +35,6 @@ std::string dosLines(const std::string& text) {
     dos += c;
   }
   return dos;
-}
-
-// A sysop reads the log with cat on a terminal: no byte of it may act there.
-// The line ends are the only controls kept; any other C0 control or DEL (from
-// an abbreviation file: ESC starts a sequence, a bare CR writes one line over
-// another) is kept as "?". So is a ┬ before Ç to ƒ: the code page 437 pair
-// 0xC2 0x80-0x9F is a C1 control to a UTF-8 terminal ("┬¢6n" has it answer
-// into the shell, "┬¥" starts an OSC).
-std::string withoutTerminalControls(const std::string& dos) {
-  std::string kept = dos;
-  const auto at = [&dos](std::size_t i) -> unsigned char {
-    return i < dos.size() ? static_cast<unsigned char>(dos[i]) : 0;
-  };
-  for (std::size_t i = 0; i < dos.size(); ++i) {
-    const unsigned char byte = at(i);
-    const bool lineEnd = (byte == '\r' && at(i + 1) == '\n') || (byte == '\n' && i > 0 && at(i - 1) == '\r');
-    const bool c0 = (byte < 0x20 || byte == 0x7F) && !lineEnd;
-    const bool c1 = byte == 0xC2 && at(i + 1) >= 0x80 && at(i + 1) <= 0x9F;
-    if (c0 || c1) kept[i] = '?';
-  }
-  return kept;
 }
 
 // Once a run: the host log, and the sysop's status row at once when it is
