@@ -12,6 +12,7 @@
 #include "door/state/color_code_printer.h"
 #include "door/state/door.h"
 #include "door/state/line_end.h"
+#include "door/state/terminal_safe_text.h"
 #include "door/windows/chat_screen.h"
 
 namespace lorvex {
@@ -86,6 +87,7 @@ void offerToAdd(Door& door) {
   std::string abbreviation = host.HostInputLine(static_cast<int>(kAddedShortLength), kFreeText);
   // A line end typed into a pair would split it in the file and shift every later pair.
   CutAtLineEnd(abbreviation);
+  abbreviation = withoutTerminalControls(abbreviation);
   if (abbreviation.empty()) return;
   if (!isOneWord(abbreviation)) return showNotice(door, kNotOneWordNotice);
   if (refused(door, abbreviation)) return showNotice(door, kDuplicateNotice);
@@ -93,6 +95,7 @@ void offerToAdd(Door& door) {
   PrintColorCoded(host, "@X0FE@X07xpand @X0Ft@X07o @X0F: @X0E");
   std::string expansion = host.HostInputLine(static_cast<int>(kAbbrevLineLength), kFreeText);
   CutAtLineEnd(expansion);
+  expansion = withoutTerminalControls(expansion);
   if (expansion.empty()) return;
   if (isAbbrevEndMark(expansion)) return showNotice(door, kDuplicateNotice);
   addPair(door, {std::move(abbreviation), std::move(expansion)});

@@ -191,6 +191,21 @@ TEST_F(AbbreviationScreen, AddingKeepsEveryOtherByteOfTheFile) {
                                                   "\r\nttyl\r\ntalk to you later\r\n" + kEndMark + "\r\n" + notes);
 }
 
+// A caller's code page 437 pair ┬ then Ç to ƒ is a C1 control to a UTF-8
+// terminal: cat of the file would have it answer into the shell (┬¢6n). The
+// ┬ is kept as "?", in the file and in the chat alike (in octal, \302\233
+// is ┬¢).
+TEST_F(AbbreviationScreen, APairAddedHoldsNoControlForTheSysopsTerminal) {
+  host_.writeHomeFile("LORVEX.ABV", "brb\r\nbe right back\r\n" + kEndMark + "\r\n");
+  host_.sysopTypes("\x0c");
+  host_.callerTypes("yx\302\2336n\rsee \302\2335n ok\r");
+  host_.callerTypes("x?\2336n ");
+  chat({}, [](Door&) {});
+  EXPECT_EQ(host_.readHomeFile("LORVEX.ABV"),
+            "brb\r\nbe right back\r\nx?\2336n\r\nsee ?\2335n ok\r\n" + kEndMark + "\r\n");
+  EXPECT_EQ(conversation(logText()).back(), "User  : see ?\2335n ok ");
+}
+
 // Another node added lol while this chat ran: the file is read again before
 // the new pair goes in, so neither pair is lost, and lol expands here too.
 TEST_F(AbbreviationScreen, PairsAnotherNodeAddedAreKept) {
