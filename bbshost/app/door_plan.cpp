@@ -40,11 +40,19 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// The drop file's value where it gives one, the option's otherwise. A BBS
-// puts the caller's details on the command line as the caller gave them,
-// so the options are cleaned as the drop file's fields are.
+// An option as the door's record holds it. A BBS puts the caller's details
+// on the command line as the caller gave them, so they are cleaned as the
+// drop file's fields are; and as this system's text they are UTF-8, while
+// the record is code page 437 (? for what it has no glyph for). Bytes that
+// are not UTF-8 are taken for code page 437 already, as a drop file's are.
+std::string recordText(const std::string& option) {
+  const std::string clean = withoutControls(option);
+  return ansi::isUtf8(clean) ? ansi::utf8ToCp437(clean, '?') : clean;
+}
+
+// The drop file's value where it gives one, the option's otherwise.
 std::string either(const std::string& fromDropFile, const std::string& option) {
-  return fromDropFile.empty() ? withoutControls(option) : fromDropFile;
+  return fromDropFile.empty() ? recordText(option) : fromDropFile;
 }
 
 }  // namespace
@@ -78,8 +86,8 @@ std::optional<DoorPlan> planDoor(const HostOptions& options, std::string& error)
 // "Calling from" of "City, State" gives the first two.
 LorvexUserRecord callerRecord(const HostOptions& options, const std::optional<DropFile>& dropFile) {
   LorvexUserRecord user{};
-  setUserField(user.Name, sizeof user.Name, dropFile ? dropFile->callerRealName : withoutControls(options.userName));
-  setUserField(user.Alias, sizeof user.Alias, dropFile ? dropFile->callerAlias : withoutControls(options.userAlias));
+  setUserField(user.Name, sizeof user.Name, dropFile ? dropFile->callerRealName : recordText(options.userName));
+  setUserField(user.Alias, sizeof user.Alias, dropFile ? dropFile->callerAlias : recordText(options.userAlias));
   user.SecurityLevel = dropFile ? dropFile->securityLevel : static_cast<std::uint16_t>(options.userLevel);
   const std::string location = dropFile ? dropFile->callerLocation : std::string();
   const auto comma = location.find(',');
@@ -87,7 +95,7 @@ LorvexUserRecord callerRecord(const HostOptions& options, const std::optional<Dr
   const std::string state = comma == std::string::npos ? "" : trimmed(std::string_view(location).substr(comma + 1));
   setUserField(user.City, sizeof user.City, either(city, options.userCity));
   setUserField(user.State, sizeof user.State, either(state, options.userState));
-  setUserField(user.Country, sizeof user.Country, withoutControls(options.userCountry));
+  setUserField(user.Country, sizeof user.Country, recordText(options.userCountry));
   setUserField(user.Phone, sizeof user.Phone, either(dropFile ? dropFile->callerPhone : "", options.userPhone));
   setUserField(user.DataPhone, sizeof user.DataPhone,
                either(dropFile ? dropFile->callerDataPhone : "", options.userDataPhone));

@@ -127,5 +127,21 @@ TEST_F(DoorPlanTest, TheCallersDetailsFromTheOptionsLoseTheirControlCharacters) 
   EXPECT_EQ(userField(user.Country, sizeof user.Country), "U\x9bSA");
 }
 
+// The options are this system's text, UTF-8; the door's record is code page
+// 437. A byte that is not UTF-8 is taken for code page 437 as it is.
+TEST_F(DoorPlanTest, TheCallersDetailsFromTheOptionsAreCodePage437InTheRecord) {
+  HostOptions options;
+  options.stdio = true;
+  options.userName = "José Ñandú";
+  options.userAlias = "Zoë ½ 日本";
+  options.userCity = "Malmö";
+  options.userCountry = "Espa\244a";  // code page 437 already: ñ (octal: no digit runs on)
+  const LorvexUserRecord user = callerRecord(options, std::nullopt);
+  EXPECT_EQ(userField(user.Name, sizeof user.Name), "Jos\202 \245and\243");
+  EXPECT_EQ(userField(user.Alias, sizeof user.Alias), "Zo\x89 \xAB ??");
+  EXPECT_EQ(userField(user.City, sizeof user.City), "Malm\x94");
+  EXPECT_EQ(userField(user.Country, sizeof user.Country), "Espa\244a");
+}
+
 }  // namespace
 }  // namespace lorvex::bbshost
