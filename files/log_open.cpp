@@ -14,7 +14,11 @@ namespace {
 constexpr int kAppending = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
 constexpr mode_t kLogMode = 0666;
 
-bool trusted(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+// As the kernel's protected_symlinks has it: the directory's owner could put
+// anything there anyway.
+bool trusted(uid_t owner, uid_t directoryOwner) {
+  return owner == ::geteuid() || owner == 0 || owner == directoryOwner;
+}
 
 // The link is looked at, read and followed through descriptors, so that a
 // link put in its place meanwhile is never the one followed.
@@ -24,12 +28,13 @@ Descriptor throughOwnLink(const std::filesystem::path& file) {
   if (!directory.valid()) return {};
   const Descriptor link(::openat(directory.get(), file.filename().c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   struct stat status {};
-  if (!link.valid() || ::fstat(link.get(), &status) != 0) return {};
+  struct stat folderStatus {};
+  if (!link.valid() || ::fstat(link.get(), &status) != 0 || ::fstat(directory.get(), &folderStatus) != 0) return {};
   if (!S_ISLNK(status.st_mode)) {
     errno = ELOOP;  // the loop was in the folders on the way
     return {};
   }
-  if (!trusted(status.st_uid)) {
+  if (!trusted(status.st_uid, folderStatus.st_uid)) {
     errno = EACCES;
     return {};
   }

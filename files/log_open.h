@@ -8,8 +8,9 @@
 namespace lorvex::files {
 
 // Opens file for appending, made with mode 0666 less the umask when it is not
-// there. A symbolic link in its place is followed only when it is this user's
-// or root's: one that another user who can write in the directory put there
+// there. A symbolic link in its place is followed only when it is this user's,
+// root's or the directory owner's: one that another user who can write in the
+// directory put there
 // would have caller's text appended to any file this user may write (the
 // kernel's protected_symlinks guards only sticky directories, and only when
 // it is on). Such a link fails with EACCES; the descriptor is invalid, with

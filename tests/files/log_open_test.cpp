@@ -20,6 +20,7 @@ struct LinkCase {
   const char* name;
   const char* target;  // what the link named LOG points to, "" for no link
   bool otherUsers;     // the link belongs to another user
+  bool theirFolder;    // and so does the folder it is in
   bool appended;       // the line reaches the target
 };
 
@@ -41,6 +42,9 @@ TEST_P(LogInItsPlace, IsAppendedToOnlyThroughALinkOfThisUsersOwn) {
   if (GetParam().otherUsers) {
     ASSERT_EQ(::lchown(log.c_str(), kNobody, kNobody), 0);
   }
+  if (GetParam().theirFolder) {
+    ASSERT_EQ(::chown(folder.path().c_str(), kNobody, kNobody), 0);
+  }
   errno = 0;
   const Descriptor opened = openLogForAppend(log);
   const int error = errno;
@@ -58,11 +62,12 @@ TEST_P(LogInItsPlace, IsAppendedToOnlyThroughALinkOfThisUsersOwn) {
 
 // A target starting with "/" is taken in the scratch folder, as an absolute path.
 INSTANTIATE_TEST_SUITE_P(Cases, LogInItsPlace,
-                         ::testing::Values(LinkCase{"NoLinkTheLogIsMade", "", false, true},
-                                           LinkCase{"OwnLinkAbsolute", "/kept.txt", false, true},
-                                           LinkCase{"OwnLinkRelative", "kept.txt", false, true},
-                                           LinkCase{"AnotherUsersLinkAbsolute", "/kept.txt", true, false},
-                                           LinkCase{"AnotherUsersLinkRelative", "kept.txt", true, false}),
+                         ::testing::Values(LinkCase{"NoLinkTheLogIsMade", "", false, false, true},
+                                           LinkCase{"OwnLinkAbsolute", "/kept.txt", false, false, true},
+                                           LinkCase{"OwnLinkRelative", "kept.txt", false, false, true},
+                                           LinkCase{"AnotherUsersLinkAbsolute", "/kept.txt", true, false, false},
+                                           LinkCase{"AnotherUsersLinkRelative", "kept.txt", true, false, false},
+                                           LinkCase{"TheFolderOwnersLink", "kept.txt", true, true, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LogInItsPlace, AnOwnLinkToNothingYetMakesItsTarget) {
