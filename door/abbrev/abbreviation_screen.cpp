@@ -12,6 +12,7 @@
 #include "door/state/color_code_printer.h"
 #include "door/state/door.h"
 #include "door/state/line_end.h"
+#include "door/state/sysop_prompt.h"
 #include "door/state/terminal_safe_text.h"
 #include "door/windows/chat_screen.h"
 
@@ -105,11 +106,14 @@ void offerToAdd(Door& door) {
 
 void AbbreviationScreen(Door& door) {
   LogLine(door, "≡ Listing abbreviations ≡"_cp437);
-  listAbbreviations(door);
-  if (mayAdd(door)) {
-    offerToAdd(door);
-  } else {
-    RunPausePex(door);
+  {
+    const FullScreenDisplay shown(door);
+    listAbbreviations(door);
+    if (mayAdd(door)) {
+      offerToAdd(door);
+    } else {
+      RunPausePex(door);
+    }
   }
   door.useLowerColor();
   RedrawChatScreen(door);

@@ -5,6 +5,7 @@
 #include "door/state/chat_log.h"
 #include "door/state/color_code_printer.h"
 #include "door/state/door.h"
+#include "door/state/sysop_prompt.h"
 #include "door/windows/chat_screen.h"
 
 namespace lorvex {
@@ -43,11 +44,11 @@ void printColorModeLine(Door& door) {
   PrintColorCodedLine(door.host, "@X07)");
 }
 
-}  // namespace
-
-void ShowHelp(Door& door) {
+// While it shows, the sysop's arrows and Alt-J leave it alone.
+void showHelpScreen(Door& door) {
   Host& host = door.host;
   LogLine(door, "≡ Viewing help ≡"_cp437);
+  const FullScreenDisplay shown(door);
   host.HostPrint("\a\f");
   printBanner(host);
   PrintColorCodedLine(host, boxTop());
@@ -65,6 +66,12 @@ void ShowHelp(Door& door) {
   PrintColorCodedLine(host, boxBottom());
   host.HostPrint("\n");
   RunPausePex(door);
+}
+
+}  // namespace
+
+void ShowHelp(Door& door) {
+  showHelpScreen(door);
   door.useLowerColor();
   RedrawChatScreen(door);
 }

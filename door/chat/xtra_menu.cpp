@@ -1,12 +1,12 @@
 // XtraMenu: the sysop's extra menu on row 24.
 #include "ansi/cp437.h"
 #include "door/chat/side_screens.h"
-#include "door/chat/sysop_prompt.h"
 #include "door/screen/pause_pex.h"
 #include "door/screen/status_line.h"
 #include "door/state/chat_log.h"
 #include "door/state/color_code_printer.h"
 #include "door/state/door.h"
+#include "door/state/sysop_prompt.h"
 #include "door/windows/chat_screen.h"
 
 namespace lorvex {
@@ -124,17 +124,18 @@ bool carryOut(Door& door, std::uint8_t choice) {
   }
 }
 
-std::uint8_t menuChoice(Door& door) {
+// The menu and what its choice shows hold row 24 until the chat screen is back.
+bool runMenu(Door& door) {
   const SysopPrompt open(door);
   showMenu(door);
-  return waitForSysopChoice(door.host);
+  return carryOut(door, waitForSysopChoice(door.host));
 }
 
 }  // namespace
 
 void XtraMenu(Door& door) {
   tellCallerToWait(door.host);
-  const bool redraw = carryOut(door, menuChoice(door));
+  const bool redraw = runMenu(door);
   door.host.HostRemoteOutput(true);
   door.useLowerColor();
   if (redraw) RedrawChatScreen(door);

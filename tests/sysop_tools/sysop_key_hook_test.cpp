@@ -129,5 +129,48 @@ TEST_F(PromptTest, TheChatterPromptKeepsTheSysopsTyping) {
   EXPECT_EQ(rowText(snapshots_[0].sysop, 73, 24, 1), "2");
 }
 
+// A full-screen display (help, the abbreviation list, a file shown from the
+// Xtra menu) keeps its row 24 and the shell stays shut while the sysop
+// presses an arrow or Alt-J in its pause: the status line steps and shows
+// when the chat screen is back.
+struct DisplayCase {
+  const char* name;
+  Script opening;  // the keys that bring the display up
+};
+
+void PrintTo(const DisplayCase& display, std::ostream* out) { *out << display.name; }
+
+class DisplayTest : public SysopToolsFixture, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(DisplayTest, ArrowsAndAltJLeaveTheDisplayAlone) {
+  writeChatterHome(1, {"AddAbbrevLevel = 65535"});
+  queue(GetParam().opening);
+  probe();
+  host_.sysopExtendedKey(kRight);
+  host_.sysopExtendedKey(kAltJ);
+  probe();
+  queue(sysop("\x1b"));
+  runChat([&](Door& door) {
+    EXPECT_EQ(door.chat.StatLineNumber, 1);
+    EXPECT_EQ(host_.sysopText(5, 24, 30), "               Chat started at");
+  });
+  ASSERT_EQ(snapshots_.size(), 2u);
+  const Snapshot& before = snapshots_[0];
+  const Snapshot& after = snapshots_[1];
+  EXPECT_EQ(rowText(after.sysop, 1, 24, 80), rowText(before.sysop, 1, 24, 80));
+  EXPECT_EQ(rowText(after.caller, 1, 24, 80), rowText(before.caller, 1, 24, 80));
+  EXPECT_EQ(after.sysop.cursorRow(), before.sysop.cursorRow());
+  EXPECT_EQ(after.sysop.cursorColumn(), before.sysop.cursorColumn());
+  for (const auto& call : host_.menuCalls()) EXPECT_NE(call.number, 7) << "a shell in the middle of the display";
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, DisplayTest,
+                         ::testing::Values(DisplayCase{"Help", sysop("\x0f")},
+                                           DisplayCase{"Abbreviations", sysop("\x0c")},
+                                           DisplayCase{"ShownFile", sysop("\x18S\r")}),
+                         [](const ::testing::TestParamInfo<DisplayCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
+
 }  // namespace
 }  // namespace lorvex::testing

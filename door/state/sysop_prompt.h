@@ -1,4 +1,5 @@
-// While one lives, a prompt of the sysop's own is open on row 24.
+// While one lives, a prompt of the sysop's own is open on row 24, or a
+// full-screen display covers the chat screen.
 #pragma once
 
 #include "door/state/door.h"
@@ -19,5 +20,9 @@ class SysopPrompt {
   bool& open_;
   bool before_;
 };
+
+// Help, the abbreviation list, a file or a PEX from the Xtra menu: row 24 is
+// theirs as it is a prompt's, until the chat screen is drawn again.
+using FullScreenDisplay = SysopPrompt;
 
 }  // namespace lorvex
