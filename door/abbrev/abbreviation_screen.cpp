@@ -8,6 +8,7 @@
 #include "door/abbrev/abbreviation_saving.h"
 #include "door/abbrev/abbreviations.h"
 #include "door/screen/pause_pex.h"
+#include "door/screen/screen_output.h"
 #include "door/state/chat_log.h"
 #include "door/state/color_code_printer.h"
 #include "door/state/door.h"
@@ -23,6 +24,23 @@ using namespace ansi::literals;
 
 constexpr bool kDefaultNo = false;
 constexpr int kFreeText = 0;
+constexpr std::size_t kShortColumn = 15;
+constexpr std::size_t kExpansionColumn = 40;
+
+// A text padded to its column, longer ones whole, as "%-*s" would print it.
+std::string padded(const std::string& text, std::size_t width) {
+  return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
+}
+
+// The pair's texts go as glyphs: a tab or form feed written into the file
+// must not stop the list to wait for Enter or clear it.
+void listPair(Host& host, const Abbreviation& pair) {
+  host.HostPrintText("\x04\xB3 \x06");
+  putGlyphs(host, padded(pair.Short, kShortColumn));
+  host.HostPrintText(" \x04\xB3 \x07");
+  putGlyphs(host, padded(pair.Expansion, kExpansionColumn));
+  host.HostPrintText(" \x04\xB3\n");
+}
 
 void listAbbreviations(Door& door) {
   Host& host = door.host;
@@ -33,7 +51,7 @@ void listAbbreviations(Door& door) {
   host.HostListLine();
   host.HostListLine();
   for (const Abbreviation& pair : door.abbrevs.Pairs) {
-    host.HostPrint("\x04\xB3 \x06%-15s \x04\xB3 \x07%-40s \x04\xB3\n", pair.Short.c_str(), pair.Expansion.c_str());
+    listPair(host, pair);
     if (!host.HostListLine()) break;
   }
   host.HostPrintText("\x04└─────────────────┴──────────────────────────────────────────┘\n"_cp437);

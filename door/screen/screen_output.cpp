@@ -3,9 +3,20 @@
 #include "door/state/door.h"
 
 namespace lorvex {
+namespace {
 
+constexpr std::uint8_t kBell = 7;
+constexpr std::uint8_t kBullet = 0xF9;  // "∙", the nearest glyph to the bell's own
+
+}  // namespace
+
+// The host rings the bell for byte 7 and paints nothing, which would also
+// shift what follows one column left: it shows as a bullet instead.
 void putGlyphs(Host& host, std::string_view text) {
-  for (const char c : text) host.HostPutChar(static_cast<std::uint8_t>(c));
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    host.HostPutChar(byte == kBell ? kBullet : byte);
+  }
 }
 
 }  // namespace lorvex

@@ -10,7 +10,8 @@ class Host;
 struct Door;
 
 // Sends each byte as a glyph: a control byte in a name or a settings text
-// shows as its glyph and never clears the screen or waits for Enter.
+// shows as its glyph (the bell as a bullet) and never clears the screen,
+// waits for Enter or rings.
 void putGlyphs(Host& host, std::string_view text);
 
 }  // namespace lorvex

@@ -62,6 +62,26 @@ TEST_F(AbbreviationScreen, ListsEveryPairInAFrameAndOffersNothingBelowTheLevel) 
             (Lines{"Sysop : ≡ Listing abbreviations ≡"_cp437, "Sysop : ≡ Redrawing screen ≡"_cp437}));
 }
 
+// Control bytes written into the file are listed as their glyphs: a tab does
+// not stop the list to wait for Enter, a form feed does not clear it, a
+// backspace does not rub out the text before it.
+TEST_F(AbbreviationScreen, ControlBytesInTheFileAreListedAsGlyphs) {
+  const std::string expansion = "\x1b[2J\tred\x07\x08\x0c\x04!";
+  host_.writeHomeFile("LORVEX.ABV", abbreviationFileBytes({"e\tsc", expansion, "lol", "laughing out loud"}));
+  host_.sysopTypes("\x0c");
+  chat({}, [](Door&) {}, {"Logging", "AddAbbrevLevel = 11"});
+  ASSERT_TRUE(sysopAtPause_.has_value());
+  EXPECT_EQ(*callerAtPause_, *sysopAtPause_);
+  // The host rings a bell rather than paint its glyph: it shows as a bullet.
+  std::string shown = expansion;
+  shown[shown.find('\x07')] = '\xF9';
+  EXPECT_EQ(pauseRow(3), "│ e\tsc            │ "_cp437 + shown + std::string(40 - shown.size(), ' ') + " │"_cp437);
+  EXPECT_EQ(pauseRow(4), "│ lol             │ laughing out loud                        │"_cp437);
+  EXPECT_EQ(pauseRow(5), "└─────────────────┴──────────────────────────────────────────┘"_cp437);
+  for (int column = 4; column <= 8; ++column) EXPECT_EQ(sysopAtPause_->at(column, 3).attribute, 0x0E);
+  for (int column = 22; column <= 33; ++column) EXPECT_EQ(sysopAtPause_->at(column, 3).attribute, 0x07);
+}
+
 TEST_F(AbbreviationScreen, DuplicateGetsItsNoticeAndThePause) {
   host_.writeHomeFile("LORVEX.ABV", abbreviationFileBytes({"brb", "be right back"}));
   host_.sysopTypes("\x0c");
