@@ -11,12 +11,11 @@ constexpr std::uint8_t kBullet = 0xF9;  // "∙", the nearest glyph to the bell'
 }  // namespace
 
 // The host rings the bell for byte 7 and paints nothing, which would also
-// shift what follows one column left: it shows as a bullet instead.
+// leave what follows one column left of where it belongs.
+std::uint8_t shownGlyph(std::uint8_t byte) { return byte == kBell ? kBullet : byte; }
+
 void putGlyphs(Host& host, std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    host.HostPutChar(byte == kBell ? kBullet : byte);
-  }
+  for (const char c : text) host.HostPutChar(shownGlyph(static_cast<std::uint8_t>(c)));
 }
 
 }  // namespace lorvex

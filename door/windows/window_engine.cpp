@@ -5,6 +5,7 @@
 
 #include "ansi/cp437.h"
 #include "door/screen/chat_screen_parts.h"
+#include "door/screen/screen_output.h"
 #include "door/screen/status_line.h"
 #include "door/state/chat_log.h"
 #include "door/state/door.h"
@@ -52,7 +53,7 @@ void sendSpaces(Door& door, std::size_t count) {
 // The typed character in its colour and as its output glyph.
 void putTyped(Door& door, std::uint8_t ch) {
   SetCharColor(door, ch);
-  door.host.HostPutChar(door.chat.OutputCharMap[ch]);
+  door.host.HostPutChar(shownGlyph(door.chat.OutputCharMap[ch]));
 }
 
 void raiseFadeStep(ChatWindow& window) {
