@@ -60,8 +60,8 @@ void typeText(Door& door, std::string_view text, Macros macros, std::string_view
       if (++i < text.size()) {
         typeText(door, elizaMacroText(door, text[i], reflection), Macros::kLiteral, {});
       }
-    } else if (ch < ' ') {
-      TypeSpace(door);  // a control character in a keyword file is typed as a space
+    } else if (ch == '\t') {
+      TypeSpace(door);  // a tab in a keyword file is typed as a space
     } else {
       typeCharacter(door, ch);
     }

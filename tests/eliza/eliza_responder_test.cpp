@@ -103,6 +103,23 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"OnlySpacesGetTheDefault", "   ", "Tell me more."}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+class ElizaSymbols : public ElizaChat, public ::testing::WithParamInterface<int> {};
+
+// The symbols of a UTF-8 keyword file that code page 437 keeps below the
+// space ("☺", "•") are typed as their glyphs, in each colour mode (MaftFade
+// draws every character three times); a tab is typed as a space.
+TEST_P(ElizaSymbols, SymbolsOfAUtf8FileAreTypedAsTheirGlyphs) {
+  host_.callerTypes("hello\r");
+  chat(
+      "Test keywords\r\nBYE\r\nBye.\r\nfree\r\n\u2500\u2500\u2500\u2550\u2550\u2550\r\n"
+      "Hi \u263A \u2022\tok\r\n\u2500\u2500\u2500\u2550\u2550\u2550\r\n",
+      [&](Door&) { EXPECT_EQ(elizaRow(2), "Hi \x01 \xF9 ok"); },
+      {"Logging", "ElizaErrorRate = 1", "ColorMode = " + std::to_string(GetParam())});
+  EXPECT_EQ(conversation(logText()), (Lines{"User  : hello", "ELIZA : Hi \x01 \x07 ok"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ColorModes, ElizaSymbols, ::testing::Values(0, 1, 2, 3));
+
 TEST_F(ElizaChat, EnterOnAnEmptyLineTypesAnEmptyLine) {
   host_.callerTypes("\r");
   chat(keywordFileText("BYE", "Bye.", {}, {"Tell me more."}, {}), [&](Door& door) {
