@@ -12,6 +12,7 @@
 #include "door/state/color_code_printer.h"
 #include "door/state/door.h"
 #include "door/state/line_end.h"
+#include "door/state/status_notice.h"
 #include "door/state/sysop_prompt.h"
 #include "door/windows/chat_screen.h"
 #include "door/windows/window_engine.h"
@@ -125,7 +126,8 @@ void ChangeChatter(Door& door) {
   const std::string wanted = std::to_string(door.chat.ChatterNumber);
   // A chatter whose definition cannot be read keeps the one on screen, so the
   // picture never disagrees with the windows drawn on it.
-  if (LoadChatterDef(door, door.chat.ChatterNumber)) {
+  const bool loaded = LoadChatterDef(door, door.chat.ChatterNumber);
+  if (loaded) {
     LogLine(door, "≡ Changing chatter to #"_cp437 + wanted + " \xF0");
   } else {
     door.chat.ChatterNumber = previous;
@@ -133,6 +135,9 @@ void ChangeChatter(Door& door) {
                       std::to_string(previous) + " stays \xF0");
   }
   DrawChatScreen(door);
+  // The sysop asked for another chatter and sees the same one: the reason.
+  if (!loaded)
+    ShowStatusNotice(door, "LORVEX" + wanted + ".CFG cannot be read - chatter #" + std::to_string(previous) + " stays");
 }
 
 void ChooseChatter(Door& door) {

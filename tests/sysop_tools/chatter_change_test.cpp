@@ -125,7 +125,7 @@ TEST_F(ChatterChangeTest, FieldStopsAtItsWidthAndBackspaceAtItsStartDoesNothing)
 }
 
 // The previous chatter stays, picture and windows alike, and the screen is
-// drawn afresh for both sides.
+// drawn afresh for both sides; the sysop's status row says why.
 TEST_F(ChatterChangeTest, ChatterThatCannotBeLoadedKeepsThePreviousOne) {
   writeChatterHome(3);
   std::filesystem::remove(host_.homeDir() / "LORVEX2.CFG");
@@ -134,7 +134,7 @@ TEST_F(ChatterChangeTest, ChatterThatCannotBeLoadedKeepsThePreviousOne) {
     expectChatter(door, 1);
     EXPECT_EQ(host_.sysopText(2, 2, 2), "hi");
     EXPECT_EQ(host_.callerText(1, 24, 80), std::string(80, ' '));
-    EXPECT_EQ(host_.sysopText(5, 24, 2), "^Q");
+    EXPECT_EQ(host_.sysopText(1, 24, 79), " LORVEX2.CFG cannot be read - chatter #1 stays" + std::string(33, ' '));
   });
   EXPECT_EQ(logText().find(changedTo(2)), std::string::npos);
   EXPECT_NE(logText().find("Sysop : ≡ Chatter #2 cannot be read (LORVEX2.CFG) : #1 stays ≡"_cp437),
