@@ -60,8 +60,10 @@ void typeText(Door& door, std::string_view text, Macros macros, std::string_view
       if (++i < text.size()) {
         typeText(door, elizaMacroText(door, text[i], reflection), Macros::kLiteral, {});
       }
-    } else if (ch == '\t') {
-      TypeSpace(door);  // a tab in a keyword file is typed as a space
+    } else if (ch == '\t' || (ch < ' ' && macros == Macros::kLiteral)) {
+      // A tab is a blank; so is a control byte in a host's text (a line end
+      // in the BBS name would split the row in the log).
+      TypeSpace(door);
     } else {
       typeCharacter(door, ch);
     }

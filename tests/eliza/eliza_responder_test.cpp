@@ -107,15 +107,17 @@ class ElizaSymbols : public ElizaChat, public ::testing::WithParamInterface<int>
 
 // The symbols of a UTF-8 keyword file that code page 437 keeps below the
 // space ("☺", "•") are typed as their glyphs, in each colour mode (MaftFade
-// draws every character three times); a tab is typed as a space.
+// draws every character three times); a tab, and a control byte in a text
+// the host gives (here the BBS name), are typed as a space.
 TEST_P(ElizaSymbols, SymbolsOfAUtf8FileAreTypedAsTheirGlyphs) {
+  host_.setItemText(11, "Nite\nOwl");
   host_.callerTypes("hello\r");
   chat(
       "Test keywords\r\nBYE\r\nBye.\r\nfree\r\n\u2500\u2500\u2500\u2550\u2550\u2550\r\n"
-      "Hi \u263A \u2022\tok\r\n\u2500\u2500\u2500\u2550\u2550\u2550\r\n",
-      [&](Door&) { EXPECT_EQ(elizaRow(2), "Hi \x01 \xF9 ok"); },
+      "Hi \u263A \u2022\tok ~f\r\n\u2500\u2500\u2500\u2550\u2550\u2550\r\n",
+      [&](Door&) { EXPECT_EQ(elizaRow(2), "Hi \x01 \xF9 ok Nite Owl"); },
       {"Logging", "ElizaErrorRate = 1", "ColorMode = " + std::to_string(GetParam())});
-  EXPECT_EQ(conversation(logText()), (Lines{"User  : hello", "ELIZA : Hi \x01 \x07 ok"}));
+  EXPECT_EQ(conversation(logText()), (Lines{"User  : hello", "ELIZA : Hi \x01 \x07 ok Nite Owl"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ColorModes, ElizaSymbols, ::testing::Values(0, 1, 2, 3));
