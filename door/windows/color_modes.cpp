@@ -68,7 +68,7 @@ void maftFadeColor(Door& door, std::uint8_t ch) {
   if (!door.windows.Retyping) {
     for (int step = kFadeSteps - 1; step >= 1; --step) {
       door.host.HostSetColor(onBackground(door, paletteColor(door, step)));
-      door.host.HostPutChar(shownGlyph(ch));
+      door.host.HostPutChar(glyphToSend(ch));
       door.host.HostDelay(maftDelay(door));
       door.host.HostPrintText("\b");
     }

@@ -53,7 +53,7 @@ void sendSpaces(Door& door, std::size_t count) {
 // The typed character in its colour and as its output glyph.
 void putTyped(Door& door, std::uint8_t ch) {
   SetCharColor(door, ch);
-  door.host.HostPutChar(shownGlyph(door.chat.OutputCharMap[ch]));
+  door.host.HostPutChar(glyphToSend(door.chat.OutputCharMap[ch]));
 }
 
 void raiseFadeStep(ChatWindow& window) {
