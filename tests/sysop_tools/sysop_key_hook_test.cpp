@@ -130,12 +130,14 @@ TEST_F(PromptTest, TheChatterPromptKeepsTheSysopsTyping) {
 }
 
 // A full-screen display (help, the abbreviation list, a file shown from the
-// Xtra menu) keeps its row 24 and the shell stays shut while the sysop
-// presses an arrow or Alt-J in its pause: the status line steps and shows
-// when the chat screen is back.
+// Xtra menu) keeps its row 24, its cursor where the display has it, and the
+// shell stays shut while the sysop presses an arrow or Alt-J in its pause or
+// its input: the status line steps and shows when the chat screen is back.
 struct DisplayCase {
   const char* name;
   Script opening;  // the keys that bring the display up
+  Script closing;  // the keys that end it, where its pause does not
+  int addLevel;
 };
 
 void PrintTo(const DisplayCase& display, std::ostream* out) { *out << display.name; }
@@ -143,12 +145,13 @@ void PrintTo(const DisplayCase& display, std::ostream* out) { *out << display.na
 class DisplayTest : public SysopToolsFixture, public ::testing::WithParamInterface<DisplayCase> {};
 
 TEST_P(DisplayTest, ArrowsAndAltJLeaveTheDisplayAlone) {
-  writeChatterHome(1, {"AddAbbrevLevel = 65535"});
+  writeChatterHome(1, {"AddAbbrevLevel = " + std::to_string(GetParam().addLevel)});
   queue(GetParam().opening);
   probe();
   host_.sysopExtendedKey(kRight);
   host_.sysopExtendedKey(kAltJ);
   probe();
+  queue(GetParam().closing);
   queue(sysop("\x1b"));
   runChat([&](Door& door) {
     EXPECT_EQ(door.chat.StatLineNumber, 1);
@@ -164,13 +167,13 @@ TEST_P(DisplayTest, ArrowsAndAltJLeaveTheDisplayAlone) {
   for (const auto& call : host_.menuCalls()) EXPECT_NE(call.number, 7) << "a shell in the middle of the display";
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, DisplayTest,
-                         ::testing::Values(DisplayCase{"Help", sysop("\x0f")},
-                                           DisplayCase{"Abbreviations", sysop("\x0c")},
-                                           DisplayCase{"ShownFile", sysop("\x18S\r")}),
-                         [](const ::testing::TestParamInfo<DisplayCase>& caseInfo) {
-                           return std::string(caseInfo.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Displays, DisplayTest,
+    ::testing::Values(DisplayCase{"Help", sysop("\x0f"), {}, 65535},
+                      DisplayCase{"Abbreviations", sysop("\x0c"), {}, 65535},
+                      DisplayCase{"AbbreviationInput", sysop("\x0c") + caller("y"), caller("\r"), 0},
+                      DisplayCase{"ShownFile", sysop("\x18S\r"), {}, 65535}),
+    [](const ::testing::TestParamInfo<DisplayCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
 }  // namespace lorvex::testing
