@@ -21,14 +21,18 @@ int shell(Door& door) {
   Host& host = door.host;
   LogLine(door, "≡ Shelling ≡"_cp437);
   host.HostLocalOutput(false);
+  // The monologue notice would show through around the shelling notice.
+  if (door.chat.MonologueMode) {
+    host.HostGotoXY(1, 24);
+    host.HostSetColor(15);
+    host.HostClearToEol();
+  }
   host.HostGotoXY(29, 24);
   PrintColorCoded(host, "@X0FP@X07lease wait... @X0FS@X07helling...");
   host.HostLocalOutput(true);
   host.HostMenuFunction(7, "*!*N*Q*C");
-  host.HostLocalOutput(false);
-  host.HostGotoXY(1, 24);
-  host.HostClearToEol();
-  host.HostLocalOutput(true);
+  // Blank again, or the monologue notice: the caller's keys are still dropped.
+  DrawCallerRow(door);
   door.useLowerColor();
   return 1;
 }

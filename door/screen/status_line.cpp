@@ -154,7 +154,9 @@ void drawInformation(Door& door) {
   }
 }
 
-void drawCallerRow(Door& door) {
+}  // namespace
+
+void DrawCallerRow(Door& door) {
   door.host.HostLocalOutput(false);
   if (door.chat.MonologueMode) {
     door.host.HostGotoXY(12, kStatusRow);
@@ -167,14 +169,12 @@ void drawCallerRow(Door& door) {
   door.host.HostLocalOutput(true);
 }
 
-}  // namespace
-
 void DrawStatusLine(Door& door, bool alsoCaller) {
   door.host.HostRemoteOutput(false);
   drawIndicators(door);
   drawInformation(door);
   door.host.HostRemoteOutput(true);
-  if (alsoCaller) drawCallerRow(door);
+  if (alsoCaller) DrawCallerRow(door);
   // With the whole chat screen drawn: a log that could not be written says so.
   if (alsoCaller) ShowPendingLogNotice(door);
   door.useLowerColor();

@@ -7,6 +7,9 @@ struct Door;
 
 // Row 24 of both sides; the caller's row only with alsoCaller. Ends in LowerColor.
 void DrawStatusLine(Door& door, bool alsoCaller);
+// The caller's row 24 alone: the monologue notice while monologue mode is on,
+// else blank.
+void DrawCallerRow(Door& door);
 // Rewrites line 1's minute figure at column 43 for the sysop only (TypeEnter),
 // while line 1 is shown and the chatter has a clock.
 void refreshStatusMinutes(Door& door);

@@ -78,6 +78,29 @@ TEST_F(ShellTest, AltJTellsTheCallerWhileTheSysopIsInTheShell) {
   EXPECT_EQ(rowText(snapshots_[0].sysop, 29, 24, 6).find("Please"), std::string::npos);
 }
 
+// In monologue mode the caller reads a clean shelling notice while the
+// sysop is away, and the monologue notice again afterwards: the caller's keys
+// are still dropped, and the row says why.
+TEST_F(ShellTest, InMonologueModeTheCallerKeepsTheNotice) {
+  writeChatterHome(1);
+  host_.onMenuFunction([this](int, const std::string&) {
+    snapshots_.push_back({host_.sysopScreen(), host_.callerScreen()});
+  });
+  queue(sysop("\x18M"));
+  host_.sysopExtendedKey(kAltJ);
+  host_.sysopTypes("a");
+  runChat([&](Door& door) {
+    EXPECT_TRUE(door.chat.MonologueMode);
+    EXPECT_EQ(
+        host_.callerText(1, 24, 80),
+        std::string(11, ' ') + " Monologue mode    Only the sysop can type at this moment" + std::string(12, ' '));
+    EXPECT_EQ(host_.sysopText(2, 2, 1), "a");
+  });
+  ASSERT_EQ(snapshots_.size(), 1u);
+  EXPECT_EQ(rowText(snapshots_[0].caller, 1, 24, 80),
+            std::string(28, ' ') + "Please wait... Shelling..." + std::string(26, ' '));
+}
+
 // The sysop's own prompts on row 24 stay as they are while the sysop pages
 // the status line or presses Alt-J: the caller still sees only the notice
 // to wait, and the sysop's typing stays in the prompt.
