@@ -8,6 +8,7 @@
 #include "door/chat/side_screens.h"
 #include "door/screen/chatter_def.h"
 #include "door/screen/screen_output.h"
+#include "door/screen/status_line.h"
 #include "door/state/chat_log.h"
 #include "door/state/color_code_printer.h"
 #include "door/state/door.h"
@@ -100,10 +101,7 @@ std::uint8_t startUpChatter(Door& door) {
 
 void ChangeChatter(Door& door) {
   Host& host = door.host;
-  host.HostLocalOutput(false);
-  host.HostGotoXY(30, 24);
-  PrintColorCoded(host, "@X0FP@X07lease wait a moment...");
-  host.HostLocalOutput(true);
+  ShowCallerNotice(door, 30, "@X0FP@X07lease wait a moment...");
 
   const std::uint8_t previous = door.chat.ChatterNumber;
   {

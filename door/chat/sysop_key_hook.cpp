@@ -3,7 +3,6 @@
 #include "door/chat/side_screens.h"
 #include "door/screen/status_line.h"
 #include "door/state/chat_log.h"
-#include "door/state/color_code_printer.h"
 #include "door/state/door.h"
 #include "door/windows/window_engine.h"
 
@@ -20,16 +19,7 @@ constexpr std::uint8_t kLastStatLine = 4;
 int shell(Door& door) {
   Host& host = door.host;
   LogLine(door, "≡ Shelling ≡"_cp437);
-  host.HostLocalOutput(false);
-  // The monologue notice would show through around the shelling notice.
-  if (door.chat.MonologueMode) {
-    host.HostGotoXY(1, 24);
-    host.HostSetColor(15);
-    host.HostClearToEol();
-  }
-  host.HostGotoXY(29, 24);
-  PrintColorCoded(host, "@X0FP@X07lease wait... @X0FS@X07helling...");
-  host.HostLocalOutput(true);
+  ShowCallerNotice(door, 29, "@X0FP@X07lease wait... @X0FS@X07helling...");
   host.HostMenuFunction(7, "*!*N*Q*C");
   // Blank again, or the monologue notice: the caller's keys are still dropped.
   DrawCallerRow(door);

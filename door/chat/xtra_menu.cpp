@@ -16,12 +16,7 @@ using namespace ansi::literals;
 
 constexpr std::uint8_t kFieldAttribute = 0x1E;
 
-void tellCallerToWait(Host& host) {
-  host.HostLocalOutput(false);
-  host.HostGotoXY(30, 24);
-  PrintColorCoded(host, "@X0FP@X07lease wait a moment...");
-  host.HostLocalOutput(true);
-}
+void tellCallerToWait(Door& door) { ShowCallerNotice(door, 30, "@X0FP@X07lease wait a moment..."); }
 
 void showMenu(Door& door) {
   Host& host = door.host;
@@ -134,7 +129,7 @@ bool runMenu(Door& door) {
 }  // namespace
 
 void XtraMenu(Door& door) {
-  tellCallerToWait(door.host);
+  tellCallerToWait(door);
   const bool redraw = runMenu(door);
   door.host.HostRemoteOutput(true);
   door.useLowerColor();

@@ -169,6 +169,20 @@ void DrawCallerRow(Door& door) {
   door.host.HostLocalOutput(true);
 }
 
+void ShowCallerNotice(Door& door, int column, std::string_view text) {
+  Host& host = door.host;
+  host.HostLocalOutput(false);
+  // Over the monologue notice, the rest of it would show around the text.
+  if (door.chat.MonologueMode) {
+    host.HostGotoXY(1, kStatusRow);
+    host.HostSetColor(15);
+    host.HostClearToEol();
+  }
+  host.HostGotoXY(column, kStatusRow);
+  PrintColorCoded(host, text);
+  host.HostLocalOutput(true);
+}
+
 void DrawStatusLine(Door& door, bool alsoCaller) {
   door.host.HostRemoteOutput(false);
   drawIndicators(door);

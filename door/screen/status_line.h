@@ -1,6 +1,8 @@
 // The sysop's status line on row 24, and the caller's notice row.
 #pragma once
 
+#include <string_view>
+
 namespace lorvex {
 
 struct Door;
@@ -10,6 +12,9 @@ void DrawStatusLine(Door& door, bool alsoCaller);
 // The caller's row 24 alone: the monologue notice while monologue mode is on,
 // else blank.
 void DrawCallerRow(Door& door);
+// A notice on the caller's row 24 from column on (colour codes as
+// PrintColorCoded takes them), for the caller only.
+void ShowCallerNotice(Door& door, int column, std::string_view text);
 // Rewrites line 1's minute figure at column 43 for the sysop only (TypeEnter),
 // while line 1 is shown and the chatter has a clock.
 void refreshStatusMinutes(Door& door);

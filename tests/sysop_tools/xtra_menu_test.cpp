@@ -149,5 +149,39 @@ INSTANTIATE_TEST_SUITE_P(Monologue, MonologueTest,
                            return std::string(caseInfo.param.name);
                          });
 
+struct WaitCase {
+  const char* name;
+  Script opening;
+};
+
+void PrintTo(const WaitCase& wait, std::ostream* out) { *out << wait.name; }
+
+class MonologueWaitTest : public XtraMenuTest, public ::testing::WithParamInterface<WaitCase> {};
+
+// The notice to wait replaces the monologue notice whole: none of it shows
+// around the words, and it is back once the sysop is done.
+TEST_P(MonologueWaitTest, TheCallerReadsTheWaitNoticeAlone) {
+  writeChatterHome(1);
+  queue(sysop("\x18M"));
+  queue(GetParam().opening);
+  probe();
+  queue(sysop("\x1b"));
+  runChat([&](Door&) {
+    EXPECT_EQ(
+        host_.callerText(1, 24, 80),
+        std::string(11, ' ') + " Monologue mode    Only the sysop can type at this moment" + std::string(12, ' '));
+  });
+  ASSERT_EQ(snapshots_.size(), 1u);
+  EXPECT_EQ(rowText(snapshots_[0].caller, 1, 24, 80),
+            std::string(29, ' ') + "Please wait a moment..." + std::string(28, ' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, MonologueWaitTest,
+                         ::testing::Values(WaitCase{"XtraMenu", sysop("\x18")},
+                                           WaitCase{"ChatterPrompt", sysop("\x11")}),
+                         [](const ::testing::TestParamInfo<WaitCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
+
 }  // namespace
 }  // namespace lorvex::testing
