@@ -108,7 +108,8 @@ class ElizaSymbols : public ElizaChat, public ::testing::WithParamInterface<int>
 // The symbols of a UTF-8 keyword file that code page 437 keeps below the
 // space ("☺", "•") are typed as their glyphs, in each colour mode (MaftFade
 // draws every character three times); a tab, and a control byte in a text
-// the host gives (here the BBS name), are typed as a space.
+// the host gives (here the BBS name), are typed as a space. The log, read
+// with cat, keeps no control byte: those glyphs are "?" there.
 TEST_P(ElizaSymbols, SymbolsOfAUtf8FileAreTypedAsTheirGlyphs) {
   host_.setItemText(11, "Nite\nOwl");
   host_.callerTypes("hello\r");
@@ -117,7 +118,7 @@ TEST_P(ElizaSymbols, SymbolsOfAUtf8FileAreTypedAsTheirGlyphs) {
       "Hi \u263A \u2022\tok ~f\r\n\u2500\u2500\u2500\u2550\u2550\u2550\r\n",
       [&](Door&) { EXPECT_EQ(elizaRow(2), "Hi \x01 \xF9 ok Nite Owl"); },
       {"Logging", "ElizaErrorRate = 1", "ColorMode = " + std::to_string(GetParam())});
-  EXPECT_EQ(conversation(logText()), (Lines{"User  : hello", "ELIZA : Hi \x01 \x07 ok Nite Owl"}));
+  EXPECT_EQ(conversation(logText()), (Lines{"User  : hello", "ELIZA : Hi ? ? ok Nite Owl"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ColorModes, ElizaSymbols, ::testing::Values(0, 1, 2, 3));

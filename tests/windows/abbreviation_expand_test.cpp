@@ -54,14 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // "•" in a UTF-8 file is byte 7 in code page 437, which the host rings
 // rather than paints: it shows as a bullet, and what follows stays in its
-// column.
+// column. The log keeps no control byte ("?" for both glyphs).
 TEST_F(AbbreviationChat, BulletInAnExpansionShowsAndKeepsItsColumn) {
   host_.writeHomeFile("LORVEX.ABV", "dot\r\n\xE2\x99\xA5 a \xE2\x80\xA2 b\r\n\xE2\x89\xA1LAST LINE\xE2\x89\xA1\r\n");
   host_.sysopTypes("dot x");
   host_.callerTypes("y");
   host_.sysopTypes("z\r");
   chat({}, [&](Door&) { EXPECT_EQ(screenRow(2), "\x03 a \xF9 b xz"); });
-  EXPECT_EQ(conversation(logText()), (Lines{"Sysop : \x03 a \x07 b xz", "User  : y"}));
+  EXPECT_EQ(conversation(logText()), (Lines{"Sysop : ? a ? b xz", "User  : y"}));
 }
 
 TEST_F(AbbreviationChat, ElizaHearsTheExpansionAndHerWordsExpandToo) {
