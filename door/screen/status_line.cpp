@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "door/screen/screen_output.h"
@@ -18,6 +19,8 @@ constexpr int kStatusRow = 24;
 constexpr int kMinutesColumn = 43;
 constexpr int kLastStatusColumn = 79;
 constexpr std::size_t kCustomLineLength = 74;
+constexpr std::string_view kMinutesAgo = " minute(s) ago";
+constexpr long kMostThreeDigitMinutes = 999;
 
 constexpr std::string_view kTitle = "         Lorvex 2.1";
 constexpr std::string_view kCredit = "  -  split-screen chat door, written by the Lorvex team ";
@@ -83,6 +86,15 @@ long chatMinutes(const Door& door) {
   return seconds / 60;
 }
 
+// What follows the length figure: " minute(s) ago" and blanks up to column
+// 79, or 80 for a four-digit figure. A longer figure (a chat of a week) takes
+// its columns from the blanks, so that the line never wraps onto row 25.
+std::string minutesAgo(long minutes) {
+  constexpr int kBlanks = 20;
+  const int digitsBeyondFour = std::max(0, static_cast<int>(std::to_string(minutes).size()) - 4);
+  return std::string(kMinutesAgo) + std::string(static_cast<std::size_t>(kBlanks - digitsBeyondFour), ' ');
+}
+
 void drawTimes(Door& door) {
   const std::tm start = door.env.localTime(door.chat.ChatStart);
   normal(door);
@@ -96,9 +108,10 @@ void drawTimes(Door& door) {
   normal(door);
   door.host.HostPrint(", ");
   high(door);
-  door.host.HostPrint("%3ld", chatMinutes(door));
+  const long minutes = chatMinutes(door);
+  door.host.HostPrint("%3ld", minutes);
   normal(door);
-  door.host.HostPrint(" minute(s) ago                    ");
+  door.host.HostPrintText(minutesAgo(minutes));
 }
 
 void drawTitle(Door& door) {
@@ -199,7 +212,14 @@ void refreshStatusMinutes(Door& door) {
   door.host.HostRemoteOutput(false);
   door.host.HostGotoXY(kMinutesColumn, kStatusRow);
   door.useAttribute(door.config.StatHighColor);
-  door.host.HostPrint("%3ld", chatMinutes(door));
+  const long minutes = chatMinutes(door);
+  door.host.HostPrint("%3ld", minutes);
+  // A figure wider than its three columns has pushed the rest of the line
+  // right: without it the figure runs into "minute(s)".
+  if (minutes > kMostThreeDigitMinutes) {
+    door.useAttribute(door.config.StatNormalColor);
+    door.host.HostPrintText(minutesAgo(minutes));
+  }
   door.host.HostRemoteOutput(true);
 }
 

@@ -16,7 +16,8 @@ void DrawCallerRow(Door& door);
 // PrintColorCoded takes them), for the caller only.
 void ShowCallerNotice(Door& door, int column, std::string_view text);
 // Rewrites line 1's minute figure at column 43 for the sysop only (TypeEnter),
-// while line 1 is shown and the chatter has a clock.
+// while line 1 is shown and the chatter has a clock; a figure past three
+// digits with the rest of the line after it.
 void refreshStatusMinutes(Door& door);
 
 }  // namespace lorvex

@@ -214,6 +214,38 @@ TEST_F(StatusLineTest, EnterRefreshesTheMinutesForTheSysopOnly) {
   EXPECT_TRUE(blanksAre(host_.callerScreen(), 1, 80, kRow, 0x0F));
 }
 
+// A door left open for days: a figure past three digits pushes the rest of
+// line 1 right, up to column 80 and never onto row 25, both when the line is
+// drawn and when Enter rewrites the figure of a line drawn a minute earlier.
+TEST_F(StatusLineTest, LongChatsKeepLineOneOnItsRow) {
+  chatter_.ClockColumn = 70;
+  const std::pair<long, std::string> cases[] = {{999, "1000"}, {9999, "10000"}, {99999, "100000"}};
+  for (const auto& [drawnAt, figure] : cases) {
+    for (const bool byEnter : {false, true}) {
+      chat_.StatLineNumber = 1;
+      chat_.ChatStartSteady = static_cast<std::int64_t>(host_.clockMs() / 1000);
+      inDoor([&](Door& door) {
+        DrawStatusLine(door, false);
+        host_.advance(static_cast<std::uint64_t>(drawnAt) * 60 * 1000);
+        if (byEnter) DrawStatusLine(door, false);
+        host_.advance(60 * 1000);
+        if (byEnter) {
+          refreshStatusMinutes(door);
+        } else {
+          DrawStatusLine(door, false);
+        }
+      });
+      const std::size_t blanksAfter = 20 - (figure.size() - 4);
+      const std::string where = figure + (byEnter ? " by Enter" : " drawn");
+      EXPECT_TRUE(cellsAre(host_.sysopScreen(), 43, kRow, figure, kH)) << where;
+      EXPECT_TRUE(cellsAre(host_.sysopScreen(), 43 + static_cast<int>(figure.size()), kRow,
+                           " minute(s) ago" + blanks(blanksAfter), kN))
+          << where;
+      EXPECT_TRUE(blanksAre(host_.sysopScreen(), 1, 80, kRow + 1, 0x07)) << where;
+    }
+  }
+}
+
 TEST_F(StatusLineTest, MinutesAreNotRefreshedWithoutAClockOrOnAnotherLine) {
   for (const auto& [clockColumn, line] : {std::pair<std::uint8_t, std::uint8_t>{0, 1}, {70, 0}}) {
     chatter_.ClockColumn = clockColumn;
