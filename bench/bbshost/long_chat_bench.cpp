@@ -1,0 +1,203 @@
+// A chat of hours through the real session and the real door, on a virtual
+// clock: the heap in use and the resident size after 10,000 keys and after
+// 200,000, and what LORVEX.LOG and BBSHOST.LOG grew to. A long chat should
+// hold what a short one holds; only the logs grow.
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bbshost/session/session.h"
+#include "door/chat/door_entry.h"
+#include "host/door_environment.h"
+#include "host/pex_startup.h"
+
+namespace lorvex::bbshost::bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kKeys = 200'000;
+constexpr std::size_t kSamples[] = {10'000, 50'000, 100'000, 200'000};
+constexpr std::string_view kText =
+    "well I was thinking about the file areas and the new door games, what do you make of them? ";
+
+// Waits never sleep: with nothing ready the clock jumps to the deadline; and
+// each key typed moves it a fifth of a second, so 200,000 keys take 11 hours.
+class JumpingClock final : public SessionClock {
+ public:
+  TimePoint now() const override { return now_; }
+  int wait(std::span<pollfd> descriptors, std::optional<TimePoint> deadline) override {
+    const int ready = ::poll(descriptors.data(), descriptors.size(), deadline ? 0 : -1);
+    if (ready == 0 && deadline && *deadline > now_) now_ = *deadline;
+    return ready;
+  }
+  void step() { now_ += 200ms; }
+  std::int64_t seconds() const { return std::chrono::duration_cast<std::chrono::seconds>(now_ - TimePoint{}).count(); }
+
+ private:
+  TimePoint now_{};
+};
+
+struct Sample {
+  std::size_t keys;
+  std::size_t heap;
+  long rssKiB;
+};
+
+long residentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return 0;
+}
+
+// Both people type in turn, a line of about 60 characters each, or (Eliza)
+// the caller types and Eliza answers; the caller leaves after kKeys keys.
+class Typist {
+ public:
+  Typist(JumpingClock& clock, bool callerOnly) : clock_(clock), callerOnly_(callerOnly) {}
+
+  std::string next(bool sysop) {
+    const bool sysopsLine = !callerOnly_ && (line_ % 2 == 0);
+    if (sysop != sysopsLine || typed_ >= kKeys) return {};
+    clock_.step();
+    ++typed_;
+    if (++column_ >= 60 && kText[at_ % kText.size()] == ' ') {
+      column_ = 0;
+      ++line_;
+      ++at_;
+      sample();
+      return "\r";
+    }
+    sample();
+    return std::string(1, kText[at_++ % kText.size()]);
+  }
+  bool done() const { return typed_ >= kKeys; }
+  const std::vector<Sample>& samples() const { return samples_; }
+
+ private:
+  void sample() {
+    for (const std::size_t at : kSamples) {
+      if (typed_ == at) samples_.push_back({typed_, mallinfo2().uordblks, residentKiB()});
+    }
+  }
+
+  JumpingClock& clock_;
+  bool callerOnly_;
+  std::size_t typed_ = 0;
+  std::size_t at_ = 0;
+  std::size_t line_ = 0;
+  int column_ = 0;
+  std::vector<Sample> samples_;
+};
+
+class TypistEndpoint : public Endpoint {
+ public:
+  TypistEndpoint(Typist& typist, bool sysop)
+      : typist_(typist), sysop_(sysop), alwaysReadable_(::open("/dev/null", O_RDONLY)) {}
+  ~TypistEndpoint() override { ::close(alwaysReadable_); }
+  TypistEndpoint(const TypistEndpoint&) = delete;
+  TypistEndpoint& operator=(const TypistEndpoint&) = delete;
+
+  int inputDescriptor() const override { return alwaysReadable_; }
+  EndpointInput read() override {
+    EndpointInput input;
+    input.bytes = typist_.next(sysop_);
+    input.closed = !sysop_ && typist_.done();
+    return input;
+  }
+  std::optional<int> terminalColumns() const override { return 80; }
+  bool send(std::string_view bytes) override {
+    sent_ += bytes.size();
+    return true;
+  }
+  std::size_t sent() const { return sent_; }
+
+ private:
+  Typist& typist_;
+  bool sysop_;
+  int alwaysReadable_;
+  std::size_t sent_ = 0;
+};
+
+void copyDemoHome(const std::filesystem::path& home) {
+  for (const auto& entry : std::filesystem::directory_iterator(LORVEX_SOURCE_DIR "/demo")) {
+    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home / entry.path().filename());
+  }
+}
+
+std::uintmax_t sizeOf(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  return error ? 0 : size;
+}
+
+// Lines of LORVEX.LOG that begin with the speaker's name.
+std::size_t linesOf(const std::filesystem::path& log, std::string_view speaker) {
+  std::ifstream file(log, std::ios::binary);
+  std::size_t count = 0;
+  for (std::string line; std::getline(file, line);) count += line.rfind(speaker, 0) == 0 ? 1 : 0;
+  return count;
+}
+
+void report(const char* name, bool eliza) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "bbshost-long-chat-XXXXXX").string();
+  const std::filesystem::path home = ::mkdtemp(pattern.data());
+  copyDemoHome(home);
+
+  JumpingClock clock;
+  Typist typist(clock, eliza);
+  TypistEndpoint sysop(typist, true);
+  TypistEndpoint caller(typist, false);
+  SessionSetup setup;
+  setup.homeDir = home.string() + "/";
+  setup.logDir = setup.homeDir;
+  setup.pexDir = LORVEX_BINARY_DIR "/pex";
+  setup.sysopName = "Hannah Sysop";
+  setUserField(setup.user.Name, sizeof setup.user.Name, "John Caller");
+  setup.idleLimit = 10min;
+  SessionPorts ports{sysop, &caller, nullptr, {}, {}};
+  ports.clock = &clock;
+  Session session(setup, ports);
+
+  const std::time_t wallStart = std::time(nullptr);
+  DoorEnvironment environment = DoorEnvironment::system();
+  environment.steadySeconds = [&] { return clock.seconds(); };
+  environment.now = [&] { return wallStart + static_cast<std::time_t>(clock.seconds()); };
+  const std::vector<std::string> arguments =
+      eliza ? std::vector<std::string>{"ELIZA", "1"} : std::vector<std::string>{};
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  runPex(&session.api(), static_cast<int>(argv.size()), argv.data(),
+         [&](Host& host, const std::vector<std::string>& given) { return LorvexMain(host, environment, given); });
+
+  std::printf("%s: %lld virtual minutes\n", name, static_cast<long long>(clock.seconds() / 60));
+  std::printf("  %10s %14s %12s\n", "keys", "heap in use", "RSS KiB");
+  for (const Sample& sample : typist.samples()) {
+    std::printf("  %10zu %14zu %12ld\n", sample.keys, sample.heap, sample.rssKiB);
+  }
+  std::printf("  LORVEX.LOG %ju bytes, BBSHOST.LOG %ju bytes; sent: caller %zu, sysop %zu bytes\n",
+              sizeOf(home / "LORVEX.LOG"), sizeOf(home / kHostLogName), caller.sent(), sysop.sent());
+  std::printf("  lines logged: Sysop %zu, ELIZA %zu, User %zu\n", linesOf(home / "LORVEX.LOG", "Sysop :"),
+              linesOf(home / "LORVEX.LOG", "ELIZA :"), linesOf(home / "LORVEX.LOG", "User  :"));
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace
+}  // namespace lorvex::bbshost::bench
+
+int main() {
+  lorvex::bbshost::bench::report("sysop and caller take turns", false);
+  lorvex::bbshost::bench::report("the caller types, Eliza answers", true);
+  return 0;
+}
