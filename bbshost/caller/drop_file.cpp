@@ -180,6 +180,18 @@ int saneMinutes(long long value, int line, Reader& reader) {
   return static_cast<int>(minutes);
 }
 
+// WWIV writes the seconds left on DOOR32.SYS line 9, where the minutes belong.
+bool writesSecondsLeft(std::string_view bbsSoftware) { return upper(bbsSoftware).starts_with("WWIV"); }
+
+int minutesFromSeconds(long long seconds, int line, Reader& reader) {
+  if (seconds < 0) return saneMinutes(seconds, line, reader);
+  if (seconds <= kMaxSecondsLeft) return static_cast<int>(seconds / 60);
+  reader.note(line, "time left",
+              std::to_string(seconds) + " seconds is more than a day, taken as " + std::to_string(kMaxMinutesLeft) +
+                  " minutes");
+  return kMaxMinutesLeft;
+}
+
 // The caller needs a name: each of real name and alias stands in for the other.
 bool settleNames(DropFile& dropFile, int realNameLine, Reader& reader) {
   if (dropFile.callerAlias.empty()) dropFile.callerAlias = dropFile.callerRealName;
@@ -203,8 +215,8 @@ constexpr long long kLongMax = std::numeric_limits<long long>::max();
 constexpr long long kLevelMax = std::numeric_limits<std::uint16_t>::max();
 
 // DOOR32.SYS, one field a line: comm type, comm handle, baud, BBS software, user
-// record number, real name, alias, security level, minutes left, emulation,
-// node.
+// record number, real name, alias, security level, minutes left (seconds from
+// WWIV), emulation, node.
 bool readDoor32Sys(Reader& reader, DropFile& dropFile) {
   if (!reader.field(kDoor32SysLines, "node number")) return false;
   const auto comm = reader.number(1, "comm type", 0, 2);
@@ -222,7 +234,8 @@ bool readDoor32Sys(Reader& reader, DropFile& dropFile) {
   dropFile.callerRealName = *reader.text(6, "caller's real name");
   dropFile.callerAlias = *reader.text(7, "caller's alias");
   dropFile.securityLevel = static_cast<std::uint16_t>(*level);
-  dropFile.minutesLeft = saneMinutes(*minutes, 9, reader);
+  dropFile.minutesLeft = writesSecondsLeft(dropFile.bbsSoftware) ? minutesFromSeconds(*minutes, 9, reader)
+                                                                 : saneMinutes(*minutes, 9, reader);
   dropFile.emulation = door32Emulation(*emulation, reader);
   dropFile.node = static_cast<int>(*node);
   return settleNames(dropFile, 6, reader);

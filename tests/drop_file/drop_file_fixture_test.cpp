@@ -39,6 +39,8 @@ const BbsCase kBbsCases[] = {
     {"Enigma", "enigma.door32.sys", "door32.sys", "2 -1 115200 |ENiGMA\xab v0.5.0|Alan Turing|enigmauser| 10 546 1 2",
      false},
     {"Talisman", "talisman.door32.sys", "door32.sys", "2 5 38400 |Talisman|Linus Example|linus| 10 45 1 4", true},
+    // WWIV writes the seconds left on line 9: 1200 is 20 minutes.
+    {"Wwiv", "wwiv.door32.sys", "door32.sys", "0 0 38400 |WWIV 5.9.1.4021|Hedy Lamarr|Hedy| 50 20 1 1", false},
     // Serial ports have no handle; the minutes (line 19) win over the seconds.
     {"DoorSys", "classic.door.sys", "DOOR.SYS", "1 -1 38400 ||Ada Lovelace|Countess| 50 90 1 2", false},
 };
