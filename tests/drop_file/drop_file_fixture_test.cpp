@@ -35,10 +35,17 @@ const BbsCase kBbsCases[] = {
      "2 7 115200 |Synchronet BBS for Linux  Version 3.22a|Ada Lovelace|Countess| 60 87 1 3", true},
     {"Mystic", "mystic.door32.sys", "DOOR32.SYS", "2 9 38400 |Mystic BBS 1.12|Grace Hopper|Amazing Grace| 255 120 1 1",
      true},
-    // Comm type 2 with handle -1: the caller is on standard input and output.
-    {"Enigma", "enigma.door32.sys", "door32.sys", "2 -1 115200 |ENiGMA\xab v0.5.0|Alan Turing|enigmauser| 10 546 1 2",
+    // Comm type 2 with handle -1: the caller is on standard input and output. Line 4 is the board's name, in
+    // code page 437.
+    {"Enigma", "enigma.door32.sys", "door32.sys", "2 -1 115200 |Hut Eight \xab BBS|Alan Turing|enigmauser| 10 546 1 2",
      false},
     {"Talisman", "talisman.door32.sys", "door32.sys", "2 5 38400 |Talisman|Linus Example|linus| 10 45 1 4", true},
+    // Mystic 1.10 for Linux puts the caller on the door's standard input and output and writes handle 0.
+    {"MysticLinux", "mystic110-linux.door32.sys", "door32.sys",
+     "2 0 38400 |Mystic 1.10 A38|Katherine Johnson|KJ| 100 45 1 2", false},
+    // Synchronet's stdio doors: comm type 0 with handle -1.
+    {"SynchronetStdio", "synchronet-stdio.door32.sys", "DOOR32.SYS",
+     "0 -1 57600 |Synchronet BBS for Linux  Version 3.20a|Margaret Hamilton|Apollo| 90 33 1 5", false},
     // WWIV writes the seconds left on line 9: 1200 is 20 minutes.
     {"Wwiv", "wwiv.door32.sys", "door32.sys", "0 0 38400 |WWIV 5.9.1.4021|Hedy Lamarr|Hedy| 50 20 1 1", false},
     // Serial ports have no handle; the minutes (line 19) win over the seconds.
