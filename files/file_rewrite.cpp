@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -39,21 +40,22 @@ fs::path directoryOf(const fs::path& target) {
   return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
 
-bool writeAll(int fd, std::string_view bytes) {
+bool writeAllAt(int fd, std::string_view bytes, off_t offset) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       if (written == 0) errno = ENOSPC;
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
+    offset += written;
   }
   return true;
 }
 
 std::error_code writeAndClose(Descriptor& fd, std::string_view bytes) {
-  if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) return lastError();
+  if (!writeAllAt(fd.get(), bytes, 0) || ::fsync(fd.get()) != 0) return lastError();
   if (!fd.close()) return lastError();
   return {};
 }
@@ -79,11 +81,30 @@ Descriptor createTemporary(const fs::path& temporary) {
   return fd;
 }
 
+// The bytes past the old end go first, and reach the disk, before any old
+// byte is written over: a full disk or a size limit refuses them while the
+// old file is still whole, and it is cut back to its old size.
+std::error_code growFirst(int fd, std::string_view bytes, off_t oldSize) {
+  if (static_cast<std::size_t>(oldSize) >= bytes.size()) return {};
+  if (writeAllAt(fd, bytes.substr(static_cast<std::size_t>(oldSize)), oldSize) && ::fsync(fd) == 0) return {};
+  const std::error_code error = lastError();
+  static_cast<void>(::ftruncate(fd, oldSize));
+  return error;
+}
+
 // Where no temporary file can be made, the file itself is written over.
 std::error_code writeInPlace(const fs::path& target, std::string_view bytes) {
-  Descriptor fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-  if (!fd.valid()) return lastError();
-  return writeAndClose(fd, bytes);
+  Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+  struct stat old {};
+  if (!fd.valid() || ::fstat(fd.get(), &old) != 0) return lastError();
+  if (const std::error_code error = growFirst(fd.get(), bytes, old.st_size)) return error;
+  const std::string_view head = bytes.substr(0, std::min(bytes.size(), static_cast<std::size_t>(old.st_size)));
+  if (!writeAllAt(fd.get(), head, 0) || ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 ||
+      ::fsync(fd.get()) != 0) {
+    return lastError();
+  }
+  if (!fd.close()) return lastError();
+  return {};
 }
 
 void syncDirectory(const fs::path& directory) {

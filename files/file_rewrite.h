@@ -15,7 +15,8 @@ namespace lorvex::files {
 // - a read-only file is refused (permission denied): one without a write bit,
 //   also for root, or one we may not write;
 // - in a directory we cannot write (no write bit, also for root, or not ours
-//   to write), an existing file is written in place;
+//   to write), an existing file is written in place, its old bytes kept
+//   whole when the disk or a size limit refuses the new ones;
 // - otherwise the bytes go to a temporary file beside it, are synced and
 //   renamed over it, so that a crash or a full disk never leaves half a file.
 // The file keeps its permission bits (and its owner, where we may set it); a

@@ -1,6 +1,8 @@
 #include "files/file_rewrite.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -129,6 +131,45 @@ TEST(FileRewrite, ReplacesTheFileRatherThanWritingIntoIt) {
   ASSERT_FALSE(rewriteFile(folder.path() / "LORVEX.ABV", "new"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), "old");
   EXPECT_EQ(folder.read("LORVEX.ABV"), "new");
+}
+
+// A file size limit (SIGXFSZ ignored, as bbshost runs) stands in for a full
+// disk, whether the new bytes go through a temporary file or, in a
+// directory closed to us, into the file itself.
+class RewriteRefused : public ::testing::TestWithParam<mode_t> {};
+
+TEST_P(RewriteRefused, LeavesTheOldFileWhole) {
+  const ScratchFolder folder;
+  mkdir(folder, "door", 0755);
+  folder.write("door/LORVEX1.CFG", "old contents", 0600);
+  ::chmod((folder.path() / "door").c_str(), GetParam());
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit tight = old;
+  tight.rlim_cur = 20;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+  const std::error_code error = rewriteFile(folder.path() / "door/LORVEX1.CFG", std::string(40, 'n'));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_EQ(error, std::make_error_code(std::errc::file_too_large));
+  EXPECT_EQ(folder.read("door/LORVEX1.CFG"), "old contents");
+  EXPECT_EQ(folder.names(), (Names{"door", "door/LORVEX1.CFG"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directories, RewriteRefused, ::testing::Values(0755, 0555),
+                         [](const auto& testCase) { return testCase.param == 0555 ? "InPlace" : "ThroughATemporary"; });
+
+// In place, a longer file and a shorter one both end up exactly the new bytes.
+TEST(FileRewrite, InPlaceTheNewBytesReplaceTheOldExactly) {
+  for (const std::string bytes : {"a longer text than before", "short"}) {
+    const ScratchFolder folder;
+    mkdir(folder, "door", 0755);
+    folder.write("door/LORVEX.ABV", "old contents");
+    ::chmod((folder.path() / "door").c_str(), 0555);
+    EXPECT_EQ(rewriteFile(folder.path() / "door/LORVEX.ABV", bytes), kDone);
+    EXPECT_EQ(folder.read("door/LORVEX.ABV"), bytes);
+  }
 }
 
 TEST(FileRewrite, TemporaryFileIsNamedAfterTheTargetAndThisProcess) {
