@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "files/whole_append.h"
+
 namespace lorvex::bbshost::console {
 namespace {
 
@@ -116,12 +118,13 @@ void SysopPage::giveUp(Session& session, TimePoint now) {
 }
 
 // The door writes LORVEX.LOG a line at a time, opening and closing it, so a
-// line appended here lands between two of its own.
+// line appended here lands between two of its own; whole or not at all, as
+// the door's own, so that a full disk leaves no half line to run on from.
 void SysopPage::noteInChatLog() const {
   if (settings_.chatLog.empty()) return;
   const FileDescriptor log(::open(settings_.chatLog.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
   if (!log.valid()) return;
-  [[maybe_unused]] const ssize_t written = ::write(log.get(), kChatLogLine.data(), kChatLogLine.size());
+  static_cast<void>(files::appendWhole(log.get(), kChatLogLine));
 }
 
 void SysopPage::watchCommand(HostLog& log) {

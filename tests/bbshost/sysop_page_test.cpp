@@ -4,7 +4,10 @@
 #include "bbshost/console/sysop_page.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -112,6 +115,27 @@ TEST_F(SysopPageTest, TheCallerSeesTheWaitThenIsToldAndTheDoorEndsAsOnAHangUp) {
             std::string::npos) << log;
   EXPECT_NE(log.find("paged for 2:06, the sysop did not come: ending the door"), std::string::npos) << log;
   EXPECT_NE(log.find("the sysop was paged and did not come"), std::string::npos) << log;
+}
+
+// The disk fills as the page gives up (a size limit stands for it, in a child
+// process, as bbshost runs with SIGXFSZ ignored): the log keeps no half of
+// the note for the next chat's header to run on from.
+TEST_F(SysopPageTest, ANoteThatDoesNotFitLeavesNoHalfLineInTheChatLog) {
+  const std::string header = "Chat with Jane\r\n";
+  std::ofstream(settings_.chatLog, std::ios::binary) << header;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{static_cast<rlim_t>(header.size() + 10), RLIM_INFINITY};
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    run([&](Host& host) { host.HostGetKey(); });
+    ::_exit(session_->ending() == Ending::pageUnanswered ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the page did not end the door";
+  EXPECT_EQ(fileText(settings_.chatLog), header);
 }
 
 // The sysop attaches at 0:30 and types; the caller's row is the door's again
