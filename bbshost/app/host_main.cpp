@@ -282,17 +282,13 @@ std::optional<std::string> makeLogDirectory(const std::filesystem::path& logs) {
          console::userLabel(::geteuid()) + ", the user this door runs as (--logs names it).";
 }
 
-}  // namespace
-
-int runHost(const HostOptions& options, const std::filesystem::path& binary) {
-  const std::filesystem::path logs = options.logs.value_or(options.home);
-  const std::optional<std::string> logsProblem = makeLogDirectory(logs);
+int runLogged(const HostOptions& options, const std::filesystem::path& binary, const std::filesystem::path& logs,
+              const std::optional<std::string>& logsProblem, HostLog& log) {
   const std::filesystem::path pexDir = options.pexDir.value_or(defaultPexDir(binary));
   // A BBS may start its doors with SIGCHLD ignored: then no transfer
   // program's exit status could be read.
   std::signal(SIGCHLD, SIG_DFL);
   SignalWatch signals;
-  HostLog log(logs / kHostLogName);
   log.write("bbshost started for PEX " + options.pex);
   // Under a BBS the working directory is the BBS's choice: the log says which
   // home the door's "LORVEX.INI missing" and the like are about.
@@ -312,6 +308,26 @@ int runHost(const HostOptions& options, const std::filesystem::path& binary) {
   const HostRun run{options, logs, pexDir, log, signals, *pex, std::move(*plan)};
   const int status = isDoor(run.plan.route) ? runDoor(run) : runAtTerminal(run);
   log.write("bbshost ended with status " + std::to_string(status));
+  return status;
+}
+
+// The last lines of the log that could not be written (a full disk) are
+// said where the BBS or the sysop sees them, as nobody would learn it from
+// the log.
+void tellLinesLost(const HostLog& log) {
+  if (log.linesLost() == 0) return;
+  std::cerr << "bbshost: " << log.file().string() << ": " << missingLinesText(log.linesLost(), log.lostBecause())
+            << "\n";
+}
+
+}  // namespace
+
+int runHost(const HostOptions& options, const std::filesystem::path& binary) {
+  const std::filesystem::path logs = options.logs.value_or(options.home);
+  const std::optional<std::string> logsProblem = makeLogDirectory(logs);
+  HostLog log(logs / kHostLogName);
+  const int status = runLogged(options, binary, logs, logsProblem, log);
+  tellLinesLost(log);
   return status;
 }
 

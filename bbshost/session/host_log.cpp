@@ -1,5 +1,7 @@
 #include "bbshost/session/host_log.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -24,6 +26,11 @@ std::string stamped(std::string_view text) {
 
 }  // namespace
 
+std::string missingLinesText(int count, int error) {
+  return std::to_string(count) + (count == 1 ? " line" : " lines") +
+         " of this log could not be written: " + std::strerror(error);
+}
+
 HostLog::HostLog(std::filesystem::path file) : file_(std::move(file)) {}
 
 HostLog::~HostLog() { writeCounts(); }
@@ -47,9 +54,21 @@ void HostLog::writeCounts() {
 //
 // Opened for each line, as the door opens LORVEX.LOG: a log the sysop moves
 // aside, or a log directory removed and made again, gets the lines that follow.
+//
+// Lines that could not be written are counted; the first line that can be
+// comes after one saying how many are missing there, in the same write.
 void HostLog::append(std::string_view text) {
-  const files::Descriptor log = files::openLogForAppend(file_);
-  if (log.valid()) static_cast<void>(files::appendWhole(log.get(), stamped(text)));
+  std::string bytes = linesLost_ == 0 ? "" : stamped(missingLinesText(linesLost_, lostBecause_));
+  bytes += stamped(text);
+  files::Descriptor log = files::openLogForAppend(file_);
+  int error = log.valid() ? files::appendWhole(log.get(), bytes) : errno;
+  if (error == 0 && !log.close()) error = errno;
+  if (error == 0) {
+    linesLost_ = 0;
+    return;
+  }
+  ++linesLost_;
+  lostBecause_ = error;
 }
 
 }  // namespace lorvex::bbshost

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "bbshost/local/file_descriptor.h"
@@ -11,6 +12,9 @@
 namespace lorvex::bbshost {
 
 inline constexpr char kHostLogName[] = "BBSHOST.LOG";
+
+// "3 lines of this log could not be written: No space left on device".
+std::string missingLinesText(int count, int error);
 
 class HostLog {
  public:
@@ -33,6 +37,11 @@ class HostLog {
   // RepeatFold).
   void note(std::string_view topic, std::string_view text, TimePoint now = std::chrono::steady_clock::now());
   const std::filesystem::path& file() const { return file_; }
+  // The lines that could not be written since the last that was (a full
+  // disk, a directory gone), and the errno of the last failure. The next
+  // line that is written comes after a line saying how many are missing.
+  int linesLost() const { return linesLost_; }
+  int lostBecause() const { return lostBecause_; }
 
  private:
   void writeCounts();
@@ -40,6 +49,8 @@ class HostLog {
 
   std::filesystem::path file_;
   RepeatFold fold_;
+  int linesLost_ = 0;
+  int lostBecause_ = 0;
 };
 
 }  // namespace lorvex::bbshost

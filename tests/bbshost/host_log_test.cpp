@@ -161,7 +161,8 @@ TEST_F(HostLogFile, ALineCutShortLeavesNoHalfLineForTheOtherNode) {
 }
 
 // The sysop moves the log aside, or the log directory goes and comes back,
-// while a chat runs: the lines after it are in the log that the path names.
+// while a chat runs: the lines after it are in the log that the path names,
+// after one that says what was lost meanwhile.
 TEST_F(HostLogFile, TheLinesAfterTheLogIsMovedAsideOrRemadeReachIt) {
   HostLog log(file());
   log.write("before");
@@ -172,7 +173,30 @@ TEST_F(HostLogFile, TheLinesAfterTheLogIsMovedAsideOrRemadeReachIt) {
   log.write("lost with the directory");
   std::filesystem::create_directory(directory_);
   log.write("made again");
-  EXPECT_EQ(lines(), std::vector<std::string>{"made again"});
+  EXPECT_EQ(lines(), (std::vector<std::string>{"1 line of this log could not be written: No such file or directory",
+                                               "made again"}));
+}
+
+// The disk is full for a while (the log a link to /dev/full stands for it):
+// the first line written once there is room again comes after one saying
+// how many are missing there and why.
+TEST_F(HostLogFile, TheFirstLineWrittenAfterAFullDiskSaysHowManyAreMissing) {
+  const std::filesystem::path aside = directory_ / "BBSHOST.LOG.kept";
+  HostLog log(file());
+  log.write("before");
+  std::filesystem::rename(file(), aside);
+  std::filesystem::create_symlink("/dev/full", file());
+  log.write("lost one");
+  log.write("lost two");
+  EXPECT_EQ(log.linesLost(), 2);
+  std::filesystem::remove(file());
+  std::filesystem::rename(aside, file());
+  log.write("room again");
+  log.write("and on");
+  EXPECT_EQ(log.linesLost(), 0);
+  EXPECT_EQ(lines(),
+            (std::vector<std::string>{"before", "2 lines of this log could not be written: No space left on device",
+                                      "room again", "and on"}));
 }
 
 // Another user who may write in the log directory puts a link to a file of

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "bbshost/app/exit_status.h"
@@ -64,6 +65,18 @@ TEST_F(LocalTerminal, IsRawDuringThePexAndRestoredAfterANormalEnd) {
   EXPECT_EQ(host.wait(), kExitDone);
   expectRestored();
   EXPECT_EQ(homeLines("ECHO.LOG").back(), "end");
+}
+
+// BBSHOST.LOG is on a full disk (a link to /dev/full stands for it) the whole
+// run: on the way out the host says on its terminal that the log lacks lines.
+TEST_F(LocalTerminal, AHostLogThatTookNoLinesIsSaidToAtTheEnd) {
+  std::filesystem::create_symlink("/dev/full", home_ / "BBSHOST.LOG");
+  HostProcess& host = startLocal();
+  host.sysopTypes("q\x1b");
+  EXPECT_EQ(host.wait(), kExitDone);
+  const std::regex told("bbshost: " + (home_ / "BBSHOST.LOG").string() +
+                        ": [0-9]+ lines of this log could not be written: No space left on device\r?\n");
+  EXPECT_TRUE(std::regex_search(host.localOutput(), told)) << host.localOutput();
 }
 
 TEST_F(LocalTerminal, IsRestoredAfterSigtermAndThePexShutsDown) {
