@@ -7,11 +7,15 @@
 
 #include <array>
 #include <cerrno>
+#include <utility>
 
 namespace lorvex::files {
 namespace {
 
-constexpr int kAppending = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+// Non-blocking to open, so that a named pipe nobody reads put in the log's
+// place fails (ENXIO) rather than hangs the program; its writes then block
+// as a log's do.
+constexpr int kAppending = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK;
 constexpr mode_t kLogMode = 0666;
 
 // As the kernel's protected_symlinks has it: the directory's owner could put
@@ -44,12 +48,18 @@ Descriptor throughOwnLink(const std::filesystem::path& file) {
   return Descriptor(::openat(directory.get(), target.data(), kAppending, kLogMode));
 }
 
+Descriptor blockingWrites(Descriptor log) {
+  const int flags = log.valid() ? ::fcntl(log.get(), F_GETFL) : -1;
+  if (flags >= 0) ::fcntl(log.get(), F_SETFL, flags & ~O_NONBLOCK);
+  return log;
+}
+
 }  // namespace
 
 Descriptor openLogForAppend(const std::filesystem::path& file) {
   Descriptor log(::open(file.c_str(), kAppending | O_NOFOLLOW, kLogMode));
-  if (log.valid() || errno != ELOOP) return log;
-  return throughOwnLink(file);
+  if (log.valid() || errno != ELOOP) return blockingWrites(std::move(log));
+  return blockingWrites(throughOwnLink(file));
 }
 
 }  // namespace lorvex::files

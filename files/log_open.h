@@ -13,8 +13,9 @@ namespace lorvex::files {
 // directory put there
 // would have caller's text appended to any file this user may write (the
 // kernel's protected_symlinks guards only sticky directories, and only when
-// it is on). Such a link fails with EACCES; the descriptor is invalid, with
-// errno saying why, whenever the file cannot be opened.
+// it is on). Such a link fails with EACCES, and a named pipe that nobody
+// reads with ENXIO; the descriptor is invalid, with errno saying why,
+// whenever the file cannot be opened.
 Descriptor openLogForAppend(const std::filesystem::path& file);
 
 }  // namespace lorvex::files

@@ -2,7 +2,10 @@
 // log's place is followed only when it is this user's or root's.
 #include "files/log_open.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -77,6 +80,42 @@ TEST(LogInItsPlace, AnOwnLinkToNothingYetMakesItsTarget) {
   ASSERT_TRUE(opened.valid()) << std::strerror(errno);
   ASSERT_EQ(::write(opened.get(), "line\n", 5), 5);
   EXPECT_EQ(folder.read("made.txt"), "line\n");
+}
+
+// A named pipe nobody reads put in the log's place (a log reader the sysop
+// has not started): opening it fails at once instead of waiting for a
+// reader for ever. In a child process, which an alarm ends should it hang.
+TEST(LogInItsPlace, ANamedPipeNobodyReadsIsRefusedAtOnce) {
+  const testing::ScratchFolder folder;
+  const std::filesystem::path log = folder.path() / "LOG";
+  ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(5);
+    const Descriptor opened = openLogForAppend(log);
+    ::_exit(!opened.valid() && errno == ENXIO ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "the open hung";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// With a reader there, the lines reach it, written as to any log.
+TEST(LogInItsPlace, ANamedPipeWithAReaderTakesTheLines) {
+  const testing::ScratchFolder folder;
+  const std::filesystem::path log = folder.path() / "LOG";
+  ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+  const Descriptor reader(::open(log.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  ASSERT_TRUE(reader.valid());
+  const Descriptor opened = openLogForAppend(log);
+  ASSERT_TRUE(opened.valid()) << std::strerror(errno);
+  EXPECT_EQ(::fcntl(opened.get(), F_GETFL) & O_NONBLOCK, 0);
+  ASSERT_EQ(::write(opened.get(), "line\n", 5), 5);
+  char got[8] = {};
+  EXPECT_EQ(::read(reader.get(), got, sizeof got), 5);
+  EXPECT_EQ(std::string(got), "line\n");
 }
 
 }  // namespace
