@@ -119,10 +119,12 @@ void SysopPage::giveUp(Session& session, TimePoint now) {
 
 // The door writes LORVEX.LOG a line at a time, opening and closing it, so a
 // line appended here lands between two of its own; whole or not at all, as
-// the door's own, so that a full disk leaves no half line to run on from.
+// the door's own, so that a full disk leaves no half line to run on from. A
+// named pipe nobody reads in its place is not waited for.
 void SysopPage::noteInChatLog() const {
   if (settings_.chatLog.empty()) return;
-  const FileDescriptor log(::open(settings_.chatLog.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  const FileDescriptor log(::open(settings_.chatLog.c_str(), kFlags));
   if (!log.valid()) return;
   static_cast<void>(files::appendWhole(log.get(), kChatLogLine));
 }

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +137,24 @@ TEST_F(SysopPageTest, ANoteThatDoesNotFitLeavesNoHalfLineInTheChatLog) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the page did not end the door";
   EXPECT_EQ(fileText(settings_.chatLog), header);
+}
+
+// A named pipe that nobody reads is in the log's place: the page still ends
+// the door, without waiting for a reader (in a child, which an alarm ends
+// should it hang).
+TEST_F(SysopPageTest, ANamedPipeNobodyReadsInTheLogsPlaceIsNotWaitedFor) {
+  ASSERT_EQ(::mkfifo(settings_.chatLog.c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(5);
+    run([&](Host& host) { host.HostGetKey(); });
+    ::_exit(session_->ending() == Ending::pageUnanswered ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "the page hung on the log";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // The sysop attaches at 0:30 and types; the caller's row is the door's again
