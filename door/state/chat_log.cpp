@@ -60,11 +60,14 @@ std::string gapLine(const Door& door) {
          " of the chat could not be logged here \xF0\n";
 }
 
+// A log that fails again after this is told of again: the last word on it
+// must not be that it is written.
 void tellWrittenAgain(Door& door) {
   if (door.chatLog.linesLost == 0) return;
   door.host.HostLogLine(0, "Lorvex : " + chatLogPath(door) + " written again, " + linesText(door.chatLog.linesLost) +
                                " of the chat not logged");
   door.chatLog.linesLost = 0;
+  door.chatLog.troubleTold = false;
 }
 
 // Appends the text with DOS line ends; the log is opened and closed for every

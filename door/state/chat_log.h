@@ -9,7 +9,8 @@ namespace lorvex {
 struct Door;
 
 // What the door knows of the log being written. When a line cannot be, the
-// sysop is told once: in the host log, and on the status row at once where
+// sysop is told once (and once more each time it fails again after taking
+// lines again): in the host log, and on the status row at once where
 // the row is the door's, then again at the next drawing of the whole chat
 // screen (the chat header comes before the screen, a full-screen display
 // may follow a line).

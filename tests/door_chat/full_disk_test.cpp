@@ -109,6 +109,33 @@ TEST_F(FullDisk, WhenTheLogTakesLinesAgainItSaysHowManyAreMissing) {
   EXPECT_EQ(host_.hostLog(), told);
 }
 
+// The disk fills again after the log took lines again: the sysop is told
+// again, and the host log's last word on the log is not that it is written.
+TEST_F(FullDisk, ALogThatFailsAgainIsToldOfAgain) {
+  writeHome({"Logging"});
+  const std::filesystem::path log = host_.logDir() / "LORVEX.LOG";
+  const std::filesystem::path aside = host_.logDir() / "LORVEX.LOG.kept";
+  withDoor({}, [&](Door& door) {
+    for (const bool diskFull : {true, false, true}) {
+      if (diskFull) {
+        std::filesystem::rename(log, aside);
+        std::filesystem::create_symlink("/dev/full", log);
+      } else {
+        std::filesystem::remove(log);
+        std::filesystem::rename(aside, log);
+      }
+      door.chat.QuitFlag = false;
+      host_.sysopTypes("a line\r\x12");  // Ctrl-R: the whole screen again (logged too), and the notice with it
+      RunMainLoop(door);
+      if (diskFull) expectTheSysopIsTold();
+    }
+  });
+  std::vector<std::string> told = toldOnce();
+  told.push_back("Lorvex : " + log.string() + " written again, 2 lines of the chat not logged");
+  told.push_back(toldOnce().front());
+  EXPECT_EQ(host_.hostLog(), told);
+}
+
 // The disk fills in the middle of a line (a size limit stands for it here, in
 // a child process, as bbshost runs with SIGXFSZ ignored): what of it was
 // written is taken back, and the lines before it stay whole.
