@@ -89,6 +89,7 @@ void KeyDecoder::feedByte(unsigned char byte, std::vector<int>& keys) {
   switch (state_) {
     case State::ground: ground(byte, keys); return;
     case State::escape: escape(byte, keys); return;
+    case State::escapeAgain: escapeAgain(byte, keys); return;
     case State::csi: csi(byte, keys); return;
     case State::ss3: ss3(byte, keys); return;
     case State::linuxFunction: linuxFunction(byte, keys); return;
@@ -99,6 +100,7 @@ void KeyDecoder::feedByte(unsigned char byte, std::vector<int>& keys) {
 
 void KeyDecoder::timeOut(std::vector<int>& keys) {
   if (state_ == State::escape) keys.push_back(kKeyEscape);
+  if (state_ == State::escapeAgain) keys.insert(keys.end(), 2, kKeyEscape);
   if (state_ == State::ss3) keys.push_back(extendedKey(altScanCode('o')));
   if (state_ == State::utf8) {
     dropUtf8(keys);
@@ -133,14 +135,27 @@ void KeyDecoder::escape(unsigned char byte, std::vector<int>& keys) {
   } else if (byte == 'O') {
     state_ = State::ss3;
   } else if (byte == kEscapeByte) {
-    keys.push_back(kKeyEscape);  // the first was a lone ESC; the second may start a sequence
-    state_ = State::escape;
+    state_ = State::escapeAgain;
   } else if (const int scan = altScanCode(static_cast<char>(byte)); scan != 0 && byte < 0x80) {
     keys.push_back(extendedKey(scan));
   } else {
     keys.push_back(kKeyEscape);
     ground(byte, keys);
   }
+}
+
+// ESC ESC: urxvt, PuTTY, GNU screen and iTerm2 send Alt with an arrow as ESC
+// before the arrow's sequence. That is the arrow, as xterm's CSI 1;3 D is:
+// taking the first ESC for the quit key would end the chat. Before anything
+// else the first ESC is a lone ESC, and the second starts afresh.
+void KeyDecoder::escapeAgain(unsigned char byte, std::vector<int>& keys) {
+  if (byte == '[' || byte == 'O') {
+    escape(byte, keys);
+    return;
+  }
+  keys.push_back(kKeyEscape);
+  state_ = State::escape;
+  feedByte(byte, keys);
 }
 
 void KeyDecoder::csi(unsigned char byte, std::vector<int>& keys) {

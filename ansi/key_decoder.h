@@ -11,7 +11,8 @@ namespace lorvex::ansi {
 
 // A byte state machine per terminal, shared by bbshost and lorvexcfg. Escape
 // sequences (VT, xterm, rxvt and the Linux console's) become extended keys, ESC plus
-// a letter or digit is Alt with it, UTF-8 becomes code page 437 (other
+// a letter or digit is Alt with it, ESC before a key's sequence (Alt with an
+// arrow, from terminals that send Alt as an ESC prefix) is that key, UTF-8 becomes code page 437 (other
 // characters are dropped), DEL is Backspace, and CR, LF and CR LF are one
 // Enter each. Unknown or overlong sequences are dropped whole: no part of them
 // reaches a program as ESC or stray letters.
@@ -37,18 +38,19 @@ class KeyDecoder {
   void feed(std::string_view bytes, std::vector<int>& keys);
   // True while bytes of an unfinished sequence are held.
   bool holding() const { return state_ != State::ground; }
-  // No more bytes came in time: a lone ESC is ESC, ESC O is Alt-O, a lone
+  // No more bytes came in time: a lone ESC is ESC (two are two), ESC O is Alt-O, a lone
   // meta byte is Alt with its letter (utf8), held bytes that began no whole
   // UTF-8 character are their code page 437 keys (cp437); anything else held
   // is dropped.
   void timeOut(std::vector<int>& keys);
 
  private:
-  enum class State { ground, escape, csi, ss3, linuxFunction, discard, utf8 };
+  enum class State { ground, escape, escapeAgain, csi, ss3, linuxFunction, discard, utf8 };
 
   void feedByte(unsigned char byte, std::vector<int>& keys);
   void ground(unsigned char byte, std::vector<int>& keys);
   void escape(unsigned char byte, std::vector<int>& keys);
+  void escapeAgain(unsigned char byte, std::vector<int>& keys);
   void csi(unsigned char byte, std::vector<int>& keys);
   void ss3(unsigned char byte, std::vector<int>& keys);
   void linuxFunction(unsigned char byte, std::vector<int>& keys);

@@ -48,6 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"LoneEscapeAfterTheWait", kUtf8, "\x1b", true, {27}},
         KeyCase{"EscapeIsHeldUntilTheWaitEnds", kUtf8, "\x1b", false, {}},
         KeyCase{"TwoEscapes", kUtf8, "\x1b\x1b", true, {27, 27}},
+        KeyCase{"ThreeEscapes", kUtf8, "\x1b\x1b\x1b", true, {27, 27, 27}},
+        // Alt with an arrow from urxvt and PuTTY (ESC ESC [ D), GNU screen (ESC ESC O D): the arrow.
+        KeyCase{"AltArrowAsAnEscapePrefixIsTheArrow", kUtf8, "\x1b\x1b[D\x1b\x1bOC\x1b\x1b[1;5C", false,
+                {x(kScanLeft), x(kScanRight), x(kScanRight)}},
+        KeyCase{"EscapeThenAltLetter", kUtf8, "\x1b\x1bj", false, {27, x(kScanAltJ)}},
+        KeyCase{"EscapeThenEscapeThenEnter", kCp437, "\x1b\x1b\r", false, {27, 27, 13}},
         KeyCase{"CursorKeys", kUtf8, "\x1b[A\x1b[B\x1b[C\x1b[D", false,
                 {x(kScanUp), x(kScanDown), x(kScanRight), x(kScanLeft)}},
         KeyCase{"ApplicationCursorKeys", kUtf8, "\x1bOA\x1bOD", false, {x(kScanUp), x(kScanLeft)}},
