@@ -25,8 +25,8 @@ int foregroundCode(std::uint8_t attribute, ansi::Charset charset) {
   return base + ansiColour(foreground(attribute));
 }
 
-// The parameters of one SGR sequence: at most a reset, bold, blink, a
-// foreground and a background. Kept in place: an SGR goes with many
+// The parameters of one SGR sequence: at most a reset, bold or normal
+// intensity, blink, a foreground and a background. Kept in place: an SGR goes with many
 // keystrokes.
 class Codes {
  public:
@@ -64,6 +64,9 @@ std::optional<Codes> changes(std::uint8_t from, std::uint8_t to, ansi::Charset c
   const bool cp437 = charset == ansi::Charset::cp437;
   if (cp437 && ((bright(from) && !bright(to)) || (blinking(from) && !blinking(to)))) return std::nullopt;
   if (cp437 && bright(to) && !bright(from)) codes.add(1);
+  // The Linux console takes 90-97 for bold with 30-37: without a 22 the
+  // dark colour after a bright one would stay bright there.
+  if (!cp437 && bright(from) && !bright(to)) codes.add(22);
   if (!cp437 && blinking(from) && !blinking(to)) codes.add(25);
   if (blinking(to) && !blinking(from)) codes.add(5);
   const bool colourDiffers = foreground(from) != foreground(to) || (!cp437 && bright(from) != bright(to));

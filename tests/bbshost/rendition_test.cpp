@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "\x1b[44m"},
         RenditionCase{"BrightWhiteFromBrightCyanOnCp437", 0x0B, 0x0F, false, ansi::Charset::cp437, "\x1b[37m"},
         RenditionCase{"BrightIsNinetiesOnUtf8", 0x07, 0x0F, false, ansi::Charset::utf8, "\x1b[97m"},
+        RenditionCase{"BrightOffIsTwentyTwoOnUtf8", 0x1B, 0x13, false, ansi::Charset::utf8, "\x1b[22;36m"},
         RenditionCase{"BoldOffTakesAResetOnCp437", 0x0F, 0x07, false, ansi::Charset::cp437, "\x1b[0m"},
         RenditionCase{"YellowOnBlueFromGrey", 0x07, 0x1E, false, ansi::Charset::cp437, "\x1b[1;33;44m"},
         RenditionCase{"OnlyTheForegroundChanges", 0x1E, 0x1A, false, ansi::Charset::cp437, "\x1b[32m"},
@@ -79,6 +80,49 @@ TEST(Rendition, EveryAttributeArrivesFromEveryOther) {
         screen.feed(out + "X");
         ASSERT_EQ(screen.cell(1, 1).attribute, to) << "from " << from << " bytes " << out.substr(1);
       }
+    }
+  }
+}
+
+// The attribute the Linux console shows after the SGR sequences in bytes, as
+// its driver reads them: 90-97 turn bold on and set 30-37, 100-107 set
+// 40-47, 22 turns bold off, and bold is the bright foreground.
+std::uint8_t linuxConsoleAttribute(const std::string& bytes) {
+  const auto pcColour = [](int ansi) { return ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2); };
+  int foreground = 7, background = 0;
+  bool bold = false, blink = false;
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    const std::size_t end = bytes.find('m', at);
+    std::size_t next = at + 2;
+    while (next <= end) {
+      int code = std::stoi(bytes.substr(next, end - next));
+      next = bytes.find_first_of(";m", next) + 1;
+      if (code >= 90 && code <= 107) {
+        if (code < 100) bold = true;
+        code -= 60;
+      }
+      if (code == 0) foreground = 7, background = 0, bold = false, blink = false;
+      if (code == 1) bold = true;
+      if (code == 22) bold = false;
+      if (code == 5) blink = true;
+      if (code == 25) blink = false;
+      if (code >= 30 && code <= 37) foreground = pcColour(code - 30);
+      if (code >= 40 && code <= 47) background = pcColour(code - 40);
+    }
+  }
+  return static_cast<std::uint8_t>((blink ? 0x80 : 0) | background << 4 | (bold ? 0x08 : 0) | foreground);
+}
+
+// Every pair on the Linux console, whose bright colours the utf8 side sends
+// as 90-97: a dark colour after a bright one is dark again.
+TEST(Rendition, EveryAttributeArrivesFromEveryOtherOnTheLinuxConsole) {
+  for (int from = 0; from < 256; ++from) {
+    for (int to = 0; to < 256; ++to) {
+      std::string out;
+      const auto shown =
+          appendRendition(out, std::nullopt, static_cast<std::uint8_t>(from), false, ansi::Charset::utf8);
+      appendRendition(out, shown, static_cast<std::uint8_t>(to), false, ansi::Charset::utf8);
+      ASSERT_EQ(linuxConsoleAttribute(out), to) << "from " << from << " bytes " << out.substr(1);
     }
   }
 }
