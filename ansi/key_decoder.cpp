@@ -54,12 +54,18 @@ std::optional<int> tildeKey(int number) {
 }
 
 // Final bytes shared by CSI and SS3 (ESC O): cursor keys, Home, End, F1-F4.
+// rxvt sends Shift with an arrow as CSI a to d and Ctrl with one as SS3 a to
+// d: a modified key is the key, as xterm's CSI 1;5 C is.
 std::optional<int> finalKey(unsigned char final) {
   switch (final) {
-    case 'A': return kScanUp;
-    case 'B': return kScanDown;
-    case 'C': return kScanRight;
-    case 'D': return kScanLeft;
+    case 'A':
+    case 'a': return kScanUp;
+    case 'B':
+    case 'b': return kScanDown;
+    case 'C':
+    case 'c': return kScanRight;
+    case 'D':
+    case 'd': return kScanLeft;
     case 'H': return kScanHome;
     case 'F': return kScanEnd;
     case 'P':

@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {x(kScanUp), x(kScanDown), x(kScanRight), x(kScanLeft)}},
         KeyCase{"ApplicationCursorKeys", kUtf8, "\x1bOA\x1bOD", false, {x(kScanUp), x(kScanLeft)}},
         KeyCase{"ModifiedCursorKeyIsTheKey", kUtf8, "\x1b[1;5C", false, {x(kScanRight)}},
+        // urxvt's Shift-Right, Shift-Left, Ctrl-Up, Ctrl-Down (rxvt's terminfo: kRIT=\E[c, kLFT=\E[d).
+        KeyCase{"RxvtModifiedCursorKeysAreTheKeys", kUtf8, "\x1b[c\x1b[d\x1bOa\x1bOb", false,
+                {x(kScanRight), x(kScanLeft), x(kScanUp), x(kScanDown)}},
         KeyCase{"HomeAndEnd", kUtf8, "\x1b[H\x1b[F\x1b[1~\x1b[4~\x1bOH", false,
                 {x(kScanHome), x(kScanEnd), x(kScanHome), x(kScanEnd), x(kScanHome)}},
         KeyCase{"InsDelPageKeys", kUtf8, "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", false,

@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, SysopRightKey,
                          ::testing::Values(TerminalKey{"Normal", "\x1b[C"},               // xterm, VTE, Konsole, Linux
                                            TerminalKey{"Application", "\x1bOC"},          // DECCKM on
                                            TerminalKey{"XtermAlt", "\x1b[1;3C"},          // xterm, VTE, tmux
+                                           TerminalKey{"RxvtShift", "\x1b[c"},            // urxvt
+                                           TerminalKey{"RxvtCtrl", "\x1bOc"},             // urxvt
                                            TerminalKey{"EscapePrefixAlt", "\x1b\x1b[C"},  // urxvt, PuTTY
                                            TerminalKey{"ScreenAlt", "\x1b\x1bOC"}),       // GNU screen
                          [](const auto& testCase) { return std::string(testCase.param.name); });
