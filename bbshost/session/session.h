@@ -129,7 +129,9 @@ class Session {
   bool transfersAvailable(bool sending);
   std::filesystem::path filesDirectory() const;
   void runTransfer(const transfer::TransferRequest& request, TransferScreen& screen);
-  bool drainCallerOutput();
+  // How the wait for the caller to take what is held for it ended.
+  enum class Drain { taken, stalled, stopped };
+  Drain drainCallerOutput(TransferScreen& screen);
   // A line the sysop types at the local keyboard, the caller's keys held
   // meanwhile; nullopt after ESC or when the session ends.
   std::optional<std::string> sysopLine(TransferScreen& screen, std::size_t maxLength);

@@ -20,6 +20,9 @@ using transfer::TransferEnd;
 constexpr std::size_t kLongestFileList = 76;
 // A caller that takes no output for this long gets no transfer.
 constexpr std::chrono::seconds kDrainWait{30};
+// Meanwhile the sysop's keys are looked at this often: a lone ESC is only
+// told from the start of a key's sequence by the time that passes after it.
+constexpr std::chrono::milliseconds kSysopLookEvery{100};
 
 std::string outcomeWord(FileOutcome outcome, bool sending) {
   switch (outcome) {
@@ -29,6 +32,25 @@ std::string outcomeWord(FileOutcome outcome, bool sending) {
     case FileOutcome::failed: break;
   }
   return "failed";
+}
+
+// Why a transfer did not start: on the sysop's screen, and in the log.
+struct NotStarted {
+  const char* shown;
+  const char* logged;
+};
+
+NotStarted notStarted(bool stalled, Ending ending) {
+  if (stalled) return {"The caller is not taking output: no transfer.", "the caller takes no output"};
+  switch (ending) {
+    case Ending::none: return {"Cancelled by the sysop: no transfer.", "cancelled by the sysop"};
+    case Ending::signalled: return {"The host was told to stop: no transfer.", "the host was told to stop"};
+    case Ending::callerHungUp:
+    case Ending::callerIdle: return {"The caller hung up: no transfer.", "the caller hung up"};
+    case Ending::sysopLeft:
+    case Ending::pageUnanswered: break;
+  }
+  return {"The session ended: no transfer.", "the session ended"};
 }
 
 }  // namespace
@@ -109,9 +131,11 @@ void Session::runTransfer(const transfer::TransferRequest& request, TransferScre
   timed.idleTimeout = setup_.transferTimeout;
   timed.sizeLimit = setup_.uploadLimit;
   screen.show();
-  if (!drainCallerOutput()) {
-    screen.line("The caller is not taking output: no transfer.", TransferScreen::kWarningAttribute);
-    log_.write("transfer not started: the caller takes no output");
+  const Drain drained = drainCallerOutput(screen);
+  if (drained != Drain::taken) {
+    const NotStarted why = notStarted(drained == Drain::stalled, pump_.ending());
+    screen.line(why.shown, TransferScreen::kWarningAttribute);
+    log_.write(std::string("transfer not started: ") + why.logged);
     return;
   }
   transfer::TransferReport report = transfer::runTransfer(timed, *ports_.callerLink, screen);
@@ -144,15 +168,19 @@ void Session::runTransfer(const transfer::TransferRequest& request, TransferScre
 }
 
 // Output still held for the caller goes out first: the transfer writes the
-// connection itself.
-bool Session::drainCallerOutput() {
+// connection itself. The sysop's ESC or Ctrl-X, or a signal, stops the wait
+// as it would stop the transfer.
+Session::Drain Session::drainCallerOutput(TransferScreen& screen) {
   const auto deadline = clock_.now() + kDrainWait;
   for (int fd = remote_->heldOutputDescriptor(); fd >= 0; fd = remote_->heldOutputDescriptor()) {
-    if (clock_.now() >= deadline) return false;
-    pollfd descriptor{fd, POLLOUT, 0};
-    if (clock_.wait(std::span<pollfd>(&descriptor, 1), deadline) > 0) remote_->sendHeld();
+    if (clock_.now() >= deadline) return Drain::stalled;
+    std::vector<pollfd> watched{pollfd{fd, POLLOUT, 0}};
+    for (const int wake : screen.wakeDescriptors()) watched.push_back(pollfd{wake, POLLIN, 0});
+    const auto until = std::min(deadline, clock_.now() + kSysopLookEvery);
+    if (clock_.wait(watched, until) > 0 && watched.front().revents != 0) remote_->sendHeld();
+    if (screen.cancelRequested()) return Drain::stopped;
   }
-  return !remote_->gone();
+  return remote_->gone() ? Drain::stopped : Drain::taken;
 }
 
 std::optional<SideKey> Session::nextSysopKey() {
