@@ -8,8 +8,9 @@ namespace lorvex::bbshost {
 namespace {
 
 // Names BBS terminals give, matched as a prefix without regard to case.
-constexpr std::string_view kCp437Terminals[] = {"ansi", "pcansi", "syncterm", "cterm", "netrunner", "mtelnet",
-                                                "qodem", "scoansi", "ibm437"};
+// AVATAR is a code page 437 BBS emulation (Qodem's "avatar", IcyTerm's "AVATAR").
+constexpr std::string_view kCp437Terminals[] = {"ansi",    "pcansi", "syncterm", "cterm",  "netrunner",
+                                                "mtelnet", "qodem",  "scoansi",  "ibm437", "avatar"};
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 namespace lorvex::bbshost {
 
-// BBS clients ("ANSI", "SyncTERM", "NetRunner", ...) take code page 437;
+// BBS clients ("ANSI", "SyncTERM", "NetRunner", "AVATAR", ...) take code page 437;
 // everything else (xterm, screen, tmux, linux, vt100, ...) gets UTF-8.
 ansi::Charset charsetForTerminalType(std::string_view terminalType);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <future>
 #include <string>
 #include <vector>
@@ -59,6 +60,49 @@ TEST_F(TelnetLinkTest, NegotiatesCharacterModeAndReadsTypeAndSize) {
   EXPECT_EQ(link_->windowSize()->columns, 132);
   EXPECT_EQ(link_->windowSize()->rows, 43);
 }
+
+struct CycleCase {
+  const char* name;
+  std::string answers;  // what the caller sends for DO TTYPE, SENDs answered before they come
+  const char* type;     // the one the host takes
+  ansi::Charset charset;
+};
+
+class TerminalTypeCycles : public TelnetLinkTest, public ::testing::WithParamInterface<CycleCase> {};
+
+// A client with several names (RFC 1091) may send the next on every SEND, or
+// several unasked: the first is the one it prefers, and the host asks once.
+TEST_P(TerminalTypeCycles, TakeTheFirstNameAndAskOnce) {
+  callerSends(GetParam().answers);
+  link_->negotiate(std::chrono::milliseconds(2000));
+  const std::string sent = callerReceives();
+  std::size_t asked = 0;
+  for (auto at = sent.find("\xff\xfa\x18\x01\xff\xf0"s); at != std::string::npos;
+       at = sent.find("\xff\xfa\x18\x01"s, at + 1)) {
+    ++asked;
+  }
+  EXPECT_EQ(asked, 1u);
+  EXPECT_EQ(link_->terminalType(), GetParam().type);
+  EXPECT_EQ(link_->charset(), GetParam().charset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TerminalTypeCycles,
+                         ::testing::Values(
+                             // fTelnet: WILL TTYPE and its first name unasked, then ansi, cp437, cp437 on each SEND.
+                             CycleCase{"WebClientCycle",
+                                       "\xff\xfb\x18\xff\xfa\x18\x00"s
+                                       "ansi-bbs\xff\xf0\xff\xfa\x18\x00"s
+                                       "ansi\xff\xf0"s
+                                       "\xff\xfa\x18\x00"s
+                                       "cp437\xff\xf0\xff\xfa\x18\x00"s
+                                       "cp437\xff\xf0"s,
+                                       "ansi-bbs", ansi::Charset::cp437},
+                             // A MUD-style client: its own name, then $TERM, then an MTTS bit field.
+                             CycleCase{
+                                 "MudStyleCycle",
+                                 "\xff\xfb\x18\xff\xfa\x18\x00XTERM-256COLOR\xff\xf0\xff\xfa\x18\x00MTTS 137\xff\xf0"s,
+                                 "XTERM-256COLOR", ansi::Charset::utf8}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // libtelnet says nothing when the caller answers DO TTYPE with WONT; the
 // refusal read off the wire ends the wait for a type that never comes.
@@ -312,11 +356,40 @@ class TerminalTypes : public ::testing::TestWithParam<TypeCase> {};
 
 TEST_P(TerminalTypes, ChooseTheCharset) { EXPECT_EQ(charsetForTerminalType(GetParam().type), GetParam().charset); }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TerminalTypes,
-                         ::testing::Values(TypeCase{"ANSI", ansi::Charset::cp437}, TypeCase{"ansi-bbs", ansi::Charset::cp437},
-                                           TypeCase{"SyncTERM", ansi::Charset::cp437}, TypeCase{"NetRunner", ansi::Charset::cp437},
-                                           TypeCase{"XTERM-256COLOR", ansi::Charset::utf8}, TypeCase{"TMUX", ansi::Charset::utf8},
-                                           TypeCase{"LINUX", ansi::Charset::utf8}, TypeCase{"", ansi::Charset::utf8}));
+// The names real terminals send, and where each comes from.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerminalTypes,
+    ::testing::Values(
+        // SyncTERM in its ANSI-BBS (CTerm) mode, unless its entry names another type.
+        TypeCase{"syncterm", ansi::Charset::cp437}, TypeCase{"SyncTERM", ansi::Charset::cp437},
+        // fTelnet cycles ansi-bbs, ansi, cp437 and sends the first unasked; VTX and other web clients: ansi-bbs.
+        TypeCase{"ansi-bbs", ansi::Charset::cp437}, TypeCase{"ANSI-BBS", ansi::Charset::cp437},
+        // Windows telnet (its default "set term ansi"), IcyTerm's ANSI, Qodem's ANSI.
+        TypeCase{"ANSI", ansi::Charset::cp437}, TypeCase{"ansi", ansi::Charset::cp437},
+        TypeCase{"NetRunner", ansi::Charset::cp437},
+        // Qodem's AVATAR emulation sends "avatar", IcyTerm's sends "AVATAR": both code page 437.
+        TypeCase{"avatar", ansi::Charset::cp437}, TypeCase{"AVATAR", ansi::Charset::cp437},
+        // SCO's console and DOS ANSI.SYS terminfo names.
+        TypeCase{"scoansi", ansi::Charset::cp437}, TypeCase{"pcansi", ansi::Charset::cp437},
+        // PuTTY, Tera Term and SecureCRT send "xterm" by default, UTF-8 terminals today; inetutils and
+        // netkit telnet send $TERM in capitals (XTERM-256COLOR, TMUX-256COLOR, SCREEN, LINUX).
+        TypeCase{"xterm", ansi::Charset::utf8}, TypeCase{"XTERM-256COLOR", ansi::Charset::utf8},
+        TypeCase{"TMUX-256COLOR", ansi::Charset::utf8}, TypeCase{"TMUX", ansi::Charset::utf8},
+        TypeCase{"SCREEN", ansi::Charset::utf8}, TypeCase{"LINUX", ansi::Charset::utf8},
+        // VT terminals (Tera Term's vt100, Qodem's vt102/vt220, Windows telnet's "set term vt100").
+        TypeCase{"vt100", ansi::Charset::utf8}, TypeCase{"VT220", ansi::Charset::utf8},
+        // Terminals without ANSI (Qodem's TTY sends "dumb"; SyncTERM and IcyTerm: PETSCII, ATASCII):
+        // neither set suits them; they get the default.
+        TypeCase{"dumb", ansi::Charset::utf8}, TypeCase{"PETSCII", ansi::Charset::utf8},
+        TypeCase{"ATASCII", ansi::Charset::utf8},
+        // inetutils telnet where $TERM has no terminfo entry; a client that sent an empty name.
+        TypeCase{"UNKNOWN", ansi::Charset::utf8}, TypeCase{"", ansi::Charset::utf8}),
+    [](const auto& testCase) {
+      std::string name;
+      for (const char c : std::string(testCase.param.type))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return (name.empty() ? "Empty" : name) + "_" + std::to_string(testCase.index);
+    });
 
 struct AddressCase {
   const char* text;
