@@ -106,6 +106,12 @@ ansi::Charset doorCharset(const HostOptions& options) {
   return options.callerCharset == "utf8" ? ansi::Charset::utf8 : ansi::Charset::cp437;
 }
 
+std::string doorCharsetLine(const HostOptions& options) {
+  if (doorCharset(options) == ansi::Charset::utf8) return "sending the caller UTF-8: as --caller-charset says";
+  return "sending the caller code page 437: a door's own set, which the BBS passes on or translates "
+         "(--caller-charset utf8 to change)";
+}
+
 SocketProtocol socketProtocol(const HostOptions& options, const DropFile& dropFile) {
   if (options.socketProtocol == "raw") return SocketProtocol::raw;
   if (options.socketProtocol == "telnet") return SocketProtocol::telnet;

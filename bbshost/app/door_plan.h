@@ -47,6 +47,8 @@ LorvexUserRecord callerRecord(const HostOptions& options, const std::optional<Dr
 // The caller's character set in a door: cp437, as BBS terminals are, unless
 // the options say utf8.
 ansi::Charset doorCharset(const HostOptions& options);
+// The host log's line on it: which set, why, and how to change it.
+std::string doorCharsetLine(const HostOptions& options);
 
 // What the inherited socket speaks: as the options say, or, by the BBS
 // software the drop file names, plain bytes under Synchronet (whose socket

@@ -251,6 +251,7 @@ int runDoor(const HostRun& run) {
     run.log.write("caller on standard input and output");
     stdioCaller->enterRawMode();
   }
+  run.log.write(doorCharsetLine(run.options));
   SessionSetup setup = sessionSetup(run);
   setup.remoteCharset = charset;
   setup.localCharset = ansi::Charset::utf8;  // until a sysop attaches and says

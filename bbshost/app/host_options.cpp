@@ -101,7 +101,8 @@ void addCallerOptions(CLI::App& app, HostOptions& options) {
       ->check(CLI::Range(0, 1440))
       ->capture_default_str();
   app.add_option("--caller-charset", options.callerCharset,
-                 "The caller's character set; auto: by terminal type (telnet), cp437 in a door")
+                 "The caller's character set; auto: by terminal type over telnet (cp437 for BBS terminals, "
+                 "utf8 for the rest), cp437 in a door")
       ->check(CLI::IsMember({"auto", "cp437", "utf8"}))
       ->capture_default_str();
   app.add_option("--caller-keys", options.callerKeys,

@@ -32,6 +32,20 @@ constexpr std::string_view kTelnetTopic = "telnet warned";
 constexpr std::string_view kTypeTopic = "caller's terminal type";
 constexpr std::string_view kEarlyTopic = "caller typed through the negotiation";
 constexpr std::string_view kEchoTopic = "caller's echo";
+constexpr std::string_view kCharsetTopic = "caller's character set";
+
+std::string charsetName(ansi::Charset charset) { return charset == ansi::Charset::cp437 ? "code page 437" : "UTF-8"; }
+
+// Why the caller gets the character set it gets, and how the sysop would
+// change it.
+std::string charsetReason(CharsetChoice choice, ansi::Charset charset, const std::string& terminalType) {
+  if (choice != CharsetChoice::automatic) return "as --caller-charset says";
+  const std::string other = charset == ansi::Charset::cp437 ? "utf8" : "cp437";
+  const std::string why = terminalType.empty()              ? "it gave no terminal type"
+                          : charset == ansi::Charset::cp437 ? terminalType + " is a BBS terminal's type"
+                                                            : terminalType + " is not a BBS terminal's type";
+  return why + " (--caller-charset " + other + " to change)";
+}
 
 ansi::Charset initialCharset(CharsetChoice choice) { return choice == CharsetChoice::cp437 ? ansi::Charset::cp437 : ansi::Charset::utf8; }
 
@@ -101,6 +115,19 @@ void TelnetLink::negotiate(std::chrono::milliseconds wait) {
   // The first screen is painted in the charset chosen here.
   charsetChanged_.reset();
   resized_ = false;
+  negotiated_ = true;
+  noteCharset();
+}
+
+// What the caller is sent, and why: a BBS terminal and a UTF-8 terminal
+// that get each other's set show boxes and shades as wrong glyphs.
+void TelnetLink::noteCharset() const {
+  std::string text =
+      "sending the caller " + charsetName(charset_) + ": " + charsetReason(choice_, charset_, terminalType_);
+  if (isNonAnsiTerminalType(terminalType_)) {
+    text += "; " + terminalType_ + " is not an ANSI terminal, and the door draws ANSI all the same";
+  }
+  note(kCharsetTopic, text);
 }
 
 bool TelnetLink::readUntil(std::chrono::steady_clock::time_point deadline) {
@@ -331,6 +358,8 @@ void TelnetLink::receiveTerminalType(const char* name) {
   const ansi::Charset chosen = charsetForTerminalType(terminalType_);
   if (chosen != charset_) charsetChanged_ = chosen;
   charset_ = chosen;
+  // A type that comes after the wait changes the set from the next screen on.
+  if (negotiated_) noteCharset();
 }
 
 void TelnetLink::receiveWindowSize(const char* data, std::size_t size) {

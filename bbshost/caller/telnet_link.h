@@ -105,6 +105,7 @@ class TelnetLink : public Endpoint {
   void note(std::string text);
   bool writeOut();
   void note(std::string_view topic, std::string_view text) const;
+  void noteCharset() const;
   // Reads once, waiting at most until deadline; false when the caller is gone or time is up.
   bool readUntil(std::chrono::steady_clock::time_point deadline);
 
@@ -138,6 +139,7 @@ class TelnetLink : public Endpoint {
   bool afterCarriageReturn_ = false;
   bool closed_ = false;
   bool typeAnswered_ = false;
+  bool negotiated_ = false;  // negotiate() is over: the first screen has its charset
   std::optional<ansi::Charset> charsetChanged_;
   bool resized_ = false;
   bool areYouThere_ = false;  // the caller asked (AYT): its screen is painted afresh

@@ -121,6 +121,10 @@ TEST_F(RelayedDoor, UnderSynchronetTheSocketIsPlainBytes) {
   const std::string log = homeFile("BBSHOST.LOG");
   EXPECT_NE(log.find("caller on the BBS's socket " + std::to_string(doorSocket_) + ", plain bytes"), std::string::npos)
       << log;
+  EXPECT_NE(log.find("sending the caller code page 437: a door's own set, which the BBS passes on or translates "
+                     "(--caller-charset utf8 to change)"),
+            std::string::npos)
+      << log;
 }
 
 // ENiGMA½ shows a CP437 door to a UTF-8 caller in UTF-8 and passes the

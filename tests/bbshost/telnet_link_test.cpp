@@ -104,6 +104,65 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerminalTypeCycles,
                                  "XTERM-256COLOR", ansi::Charset::utf8}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+struct CharsetNoteCase {
+  const char* name;
+  CharsetChoice choice;
+  std::string answers;  // the caller's answers to the negotiation
+  const char* note;     // what the host log is told
+};
+
+class CharsetNotes : public ::testing::TestWithParam<CharsetNoteCase> {};
+
+// The host log says which set the caller is sent, why, and how to change it.
+TEST_P(CharsetNotes, SayWhatTheCallerIsSentAndWhy) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  const FileDescriptor caller(ends[1]);
+  TelnetLink link{FileDescriptor(ends[0]), GetParam().choice};
+  std::vector<std::string> notes;
+  link.setNoteSink([&](std::string_view, std::string_view text) { notes.emplace_back(text); });
+  ASSERT_EQ(::write(caller.get(), GetParam().answers.data(), GetParam().answers.size()),
+            static_cast<ssize_t>(GetParam().answers.size()));
+  link.negotiate(std::chrono::milliseconds(2000));
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.back(), GetParam().note);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CharsetNotes,
+    ::testing::Values(
+        CharsetNoteCase{"BbsTerminal", CharsetChoice::automatic, "\xff\xfb\x18\xff\xfa\x18\x00SyncTERM\xff\xf0"s,
+                        "sending the caller code page 437: SyncTERM is a BBS terminal's type (--caller-charset utf8 "
+                        "to change)"},
+        CharsetNoteCase{"OtherTerminal", CharsetChoice::automatic,
+                        "\xff\xfb\x18\xff\xfa\x18\x00XTERM-256COLOR\xff\xf0"s,
+                        "sending the caller UTF-8: XTERM-256COLOR is not a BBS terminal's type (--caller-charset "
+                        "cp437 to change)"},
+        CharsetNoteCase{"NoTerminalType", CharsetChoice::automatic, "\xff\xfc\x18"s,
+                        "sending the caller UTF-8: it gave no terminal type (--caller-charset cp437 to change)"},
+        CharsetNoteCase{"NoAnsi", CharsetChoice::automatic,
+                        "\xff\xfb\x18\xff\xfa\x18\x00"
+                        "DUMB\xff\xf0"s,
+                        "sending the caller UTF-8: DUMB is not a BBS terminal's type (--caller-charset cp437 to "
+                        "change); DUMB is not an ANSI terminal, and the door draws ANSI all the same"},
+        CharsetNoteCase{"Forced", CharsetChoice::utf8,
+                        "\xff\xfb\x18\xff\xfa\x18\x00"
+                        "ANSI\xff\xf0"s,
+                        "sending the caller UTF-8: as --caller-charset says"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A terminal type that comes after the wait changes the set for the screens
+// that follow, and the log says so.
+TEST_F(TelnetLinkTest, ALateTerminalTypeIsLoggedWithItsCharset) {
+  link_->negotiate(std::chrono::milliseconds(0));
+  callerSends("\xff\xfb\x18\xff\xfa\x18\x00SyncTERM\xff\xf0"s);
+  EXPECT_EQ(link_->read().charset, ansi::Charset::cp437);
+  ASSERT_GE(notes_.size(), 2u);
+  EXPECT_EQ(notes_.front(), "sending the caller UTF-8: it gave no terminal type (--caller-charset cp437 to change)");
+  EXPECT_EQ(notes_.back(),
+            "sending the caller code page 437: SyncTERM is a BBS terminal's type (--caller-charset utf8 to change)");
+}
+
 // libtelnet says nothing when the caller answers DO TTYPE with WONT; the
 // refusal read off the wire ends the wait for a type that never comes.
 TEST_F(TelnetLinkTest, ARefusedTerminalTypeEndsTheNegotiation) {

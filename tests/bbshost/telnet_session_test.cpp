@@ -50,6 +50,9 @@ TEST_F(TelnetSession, NegotiatesCharacterModeAndAsksForTypeAndSize) {
   ASSERT_EQ(host_->wait(), kExitDone);
   const auto log = homeFile("BBSHOST.LOG");
   EXPECT_NE(log.find("caller's terminal type: XTERM"), std::string::npos) << log;
+  EXPECT_NE(log.find("sending the caller UTF-8: XTERM is not a BBS terminal's type (--caller-charset cp437 to change)"),
+            std::string::npos)
+      << log;
   EXPECT_NE(log.find("caller's window: 80x25"), std::string::npos) << log;
 }
 
