@@ -14,6 +14,7 @@
 
 #include "bbshost/console/console_protocol.h"
 #include "bbshost/console/console_socket.h"
+#include "bbshost/console/door_list.h"
 #include "bbshost/console/door_owner.h"
 #include "bbshost/console/door_table.h"
 #include "bbshost/local/local_terminal.h"
@@ -127,6 +128,14 @@ Outcome relay(int socket, LocalTerminal& terminal, SignalWatch& signals, AttachM
   }
 }
 
+// The connection ends when the door ends, however it ends (a door killed
+// says no goodbye), and when a running door puts this terminal out; a door
+// that still answers on its socket is the one that goes on.
+std::string closedText(const std::filesystem::path& socketPath) {
+  if (askDoor(socketPath).status) return "the door has closed the sysop console; the door goes on.";
+  return "the door has ended.";
+}
+
 // Below the door's 25 rows, in plain colours, so the shell's prompt stands clear.
 constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[25;1H\r\n";
 
@@ -142,7 +151,7 @@ int report(const Outcome& outcome, const std::filesystem::path& socketPath, cons
               terminalSafe(socketPath.string()));
       return 0;
     case Ending::doorClosed:
-      say(terminal, "the door has closed the sysop console.");
+      say(terminal, closedText(socketPath));
       return 0;
     case Ending::signalled:
       say(terminal, "stopped by signal " + std::to_string(outcome.signal) + "; the door goes on.");

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -162,7 +163,21 @@ TEST_F(DoorMode, TheSysopAttachesSeesTheScreenTypesAndComesBack) {
   caller.sysopTypes("\x1b");
   EXPECT_EQ(caller.wait(), kExitDone);
   EXPECT_EQ(again.wait(), 0);
-  EXPECT_NE(again.localOutput().find("the door has closed the sysop console"), std::string::npos);
+  EXPECT_NE(again.localOutput().find("bbshost: the door has ended."), std::string::npos) << again.localOutput();
+}
+
+// A door killed (SIGKILL, a BBS that gives up on it) says no goodbye: the
+// sysop reads that the door has ended, not that it closed the console.
+TEST_F(DoorMode, TheSysopOfADoorKilledIsToldItEnded) {
+  HostProcess& caller = start({"--stdio", "--logs", home_.string()});
+  ASSERT_TRUE(caller.localShows("READY"));
+  ASSERT_TRUE(consoleReady());
+  const std::filesystem::path socket = consoleSocket();
+  HostProcess sysop({"attach", socket.string()});
+  ASSERT_TRUE(sysop.localShows("READY"));
+  caller.signal(SIGKILL);
+  EXPECT_EQ(sysop.wait(), 0);
+  EXPECT_NE(sysop.localOutput().find("bbshost: the door has ended."), std::string::npos) << sysop.localOutput();
 }
 
 struct KeysCase {

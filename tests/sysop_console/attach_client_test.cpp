@@ -152,7 +152,7 @@ void PrintTo(const WayOut& way, std::ostream* out) { *out << way.label; }
 
 const WayOut kWaysOut[] = {
     {"DetachKey", [](AttachProcess& client, auto&) { client.type("\x1d"); }, 0, "detached; the door goes on."},
-    {"DoorEnds", [](AttachProcess&, auto& side) { side.reset(); }, 0, "the door has closed the sysop console."},
+    {"DoorEnds", [](AttachProcess&, auto& side) { side.reset(); }, 0, "bbshost: the door has ended."},
     {"Terminated", [](AttachProcess& client, auto&) { ::kill(client.pid(), SIGTERM); }, 128 + SIGTERM,
      "stopped by signal 15"},
     {"Interrupted", [](AttachProcess& client, auto&) { ::kill(client.pid(), SIGINT); }, 128 + SIGINT,
@@ -183,6 +183,25 @@ TEST_P(WayOutTest, TheTerminalIsRestored) {
   // The line comes after the mode is put back.
   expectSameMode(client.mode(), before);
   EXPECT_EQ(client.exitStatus(), GetParam().status);
+}
+
+// A watcher that a sysop of another character set pushes out reads why, and
+// that the door, which still runs, goes on: not that it ended.
+TEST(AttachEnding, AWatcherPushedOutIsToldTheDoorGoesOn) {
+  const ScratchDir logs;
+  LocalSide side(consoleSocketPath(logs.path(), ::getpid()));
+  testing::paintSample(side.screen(), "door");
+  AttachProcess watcher(side.server().path(), ansi::Charset::utf8, std::nullopt, AttachMode::watch);
+  ASSERT_TRUE(pumpUntil(&side, {&watcher}, [&] { return watcher.screen().findRow("door") != 0; }));
+  // In this process: a client forked now would hold the watcher's connection open.
+  const testing::RawConnection sysop(side.server().path());
+  sysop.send(greetingLine(ansi::Charset::cp437, ConsoleRole::sysop));
+  ASSERT_TRUE(pumpUntil(&side, {&watcher}, [&] { return watcher.ended(); })) << watcher.transcript();
+  EXPECT_EQ(watcher.exitStatus(), 0);
+  const std::string& said = watcher.transcript();
+  EXPECT_NE(said.find("the sysop attached from a terminal of another character set"), std::string::npos) << said;
+  EXPECT_NE(said.find("bbshost: the door has closed the sysop console; the door goes on."), std::string::npos) << said;
+  EXPECT_EQ(said.find("the door has ended"), std::string::npos) << said;
 }
 
 // Run as someone other than the host's user.
