@@ -13,6 +13,8 @@
 #include <thread>
 #include <utility>
 
+#include "bbshost/console/door_owner.h"
+
 namespace lorvex::bbshost::console {
 namespace {
 
@@ -72,6 +74,21 @@ void clearStaleSocket(const std::filesystem::path& path, const sockaddr_un& addr
   if (connectTo(probe.get(), address) == 0) throw failure(path, "another host is listening there");
   if (errno != ECONNREFUSED) throw systemFailure(path, "cannot check the old socket");
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw systemFailure(path, "cannot remove the old socket");
+}
+
+// Why a connection to path failed with error, in the sysop's terms: a
+// refusal there means that nothing listens (a door killed leaves its socket
+// behind), and a socket closed to this user is another user's door.
+std::string connectProblem(const std::filesystem::path& path, int error) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return std::strerror(error);
+  if (!S_ISSOCK(status.st_mode)) return "it is not a socket";
+  if (error == ECONNREFUSED) return "no door listens on it any more: the door that made it has ended";
+  if (error == EACCES && status.st_uid != ::geteuid()) {
+    return std::string(std::strerror(error)) + ": the socket belongs to " + userLabel(status.st_uid) +
+           "; attach as that user";
+  }
+  return std::strerror(error);
 }
 
 }  // namespace
@@ -158,7 +175,7 @@ FileDescriptor connectToConsoleBy(const std::filesystem::path& path, std::chrono
     FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (fd.valid() && connectTo(fd.get(), address) == 0) return fd;
     if (!fd.valid() || (errno != EAGAIN && errno != EINTR)) {
-      problem = std::strerror(errno);
+      problem = fd.valid() ? connectProblem(path, errno) : std::strerror(errno);
       return {};
     }
     const auto left = deadline - std::chrono::steady_clock::now();

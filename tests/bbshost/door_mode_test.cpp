@@ -166,8 +166,9 @@ TEST_F(DoorMode, TheSysopAttachesSeesTheScreenTypesAndComesBack) {
   EXPECT_NE(again.localOutput().find("bbshost: the door has ended."), std::string::npos) << again.localOutput();
 }
 
-// A door killed (SIGKILL, a BBS that gives up on it) says no goodbye: the
-// sysop reads that the door has ended, not that it closed the console.
+// A door killed (SIGKILL, a BBS that gives up on it) says no goodbye and
+// leaves its socket: the sysop reads that the door has ended, and a later
+// attach to that socket says so too, not that a connection was refused.
 TEST_F(DoorMode, TheSysopOfADoorKilledIsToldItEnded) {
   HostProcess& caller = start({"--stdio", "--logs", home_.string()});
   ASSERT_TRUE(caller.localShows("READY"));
@@ -178,6 +179,13 @@ TEST_F(DoorMode, TheSysopOfADoorKilledIsToldItEnded) {
   caller.signal(SIGKILL);
   EXPECT_EQ(sysop.wait(), 0);
   EXPECT_NE(sysop.localOutput().find("bbshost: the door has ended."), std::string::npos) << sysop.localOutput();
+  ASSERT_TRUE(std::filesystem::exists(socket));
+  HostProcess again({"attach", socket.string()});
+  EXPECT_EQ(again.wait(), 1);
+  EXPECT_NE(again.localOutput().find("bbshost: cannot attach to " + socket.string() +
+                                     ": no door listens on it any more: the door that made it has ended"),
+            std::string::npos)
+      << again.localOutput();
 }
 
 struct KeysCase {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -229,7 +230,10 @@ class OtherUserTest : public ::testing::Test {
 
 TEST_F(OtherUserTest, TheSocketsModeKeepsThemOut) {
   const std::string printed = attachAsNobody();
-  EXPECT_NE(printed.find("Permission denied"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("cannot attach to " + side_.server().path().string() +
+                         ": Permission denied: the socket belongs to user root (uid 0); attach as that user"),
+            std::string::npos)
+      << printed;
   EXPECT_EQ(side_.repaints(), 0);
 }
 
@@ -314,6 +318,19 @@ TEST(AttachMessages, TheSocketsPathIsShownWithoutControls) {
             std::string::npos)
       << client.transcript();
   EXPECT_EQ(client.transcript().find('\x1b'), std::string::npos);
+}
+
+// A file that is no socket refuses a connection too; the sysop reads what
+// it is, not "Connection refused".
+TEST(AttachMessages, AFileThatIsNoSocketIsSaidToBeNone) {
+  const ScratchDir logs;
+  const std::filesystem::path file = logs.path() / "bbshost-1.sock";
+  std::ofstream(file) << "not a socket\n";
+  AttachProcess client(file, ansi::Charset::utf8);
+  ASSERT_TRUE(pumpUntil(nullptr, {&client}, [&] { return client.ended(); })) << client.transcript();
+  EXPECT_EQ(client.exitStatus(), 1);
+  EXPECT_NE(client.transcript().find("cannot attach to " + file.string() + ": it is not a socket"), std::string::npos)
+      << client.transcript();
 }
 
 }  // namespace
