@@ -1,9 +1,12 @@
 #include "bbshost/app/host_main.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -273,14 +276,21 @@ int runDoor(const HostRun& run) {
 }
 
 // Makes the log directory when missing. A door cannot run without it (its
-// console socket is there), so the reason it cannot be made is said plainly,
-// with what the sysop can do, rather than as a socket that cannot listen.
+// console socket is there), so the reason it cannot be made, or written in,
+// is said plainly, with what the sysop can do, rather than as a socket that
+// cannot listen.
 std::optional<std::string> makeLogDirectory(const std::filesystem::path& logs) {
+  const std::string cure = console::userLabel(::geteuid()) + ", the user this door runs as (--logs names it).";
   std::error_code error;
   std::filesystem::create_directories(logs, error);
-  if (!error) return std::nullopt;
-  return "cannot make the log directory " + logs.string() + ": " + error.message() + ". Make it, writable by " +
-         console::userLabel(::geteuid()) + ", the user this door runs as (--logs names it).";
+  if (error) {
+    return "cannot make the log directory " + logs.string() + ": " + error.message() + ". Make it, writable by " + cure;
+  }
+  if (::faccessat(AT_FDCWD, logs.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return "cannot write in the log directory " + logs.string() + ": " + std::strerror(errno) +
+           ". Make it writable by " + cure;
+  }
+  return std::nullopt;
 }
 
 int runLogged(const HostOptions& options, const std::filesystem::path& binary, const std::filesystem::path& logs,
