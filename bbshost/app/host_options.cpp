@@ -16,6 +16,14 @@ namespace {
 
 // CLI11 says "INI was not able to parse KEY" for a key no option has.
 constexpr std::string_view kUnknownKey = "INI was not able to parse ";
+constexpr std::string_view kProgramPrefix = "bbshost: ";
+
+// A wrong command line is said as every other fault is, after the program's
+// name: a BBS gathers what its doors write to standard error in one log.
+std::string namedFailure(const CLI::App* app, const CLI::Error& error) {
+  const std::string text = CLI::FailureMessage::simple(app, error);
+  return text.starts_with(kProgramPrefix) ? text : std::string(kProgramPrefix) + text;
+}
 
 // A settings file: INI, each long option a key without its dashes, flags as
 // `stdio = true`. A value is the rest of its line, blanks and all (a BBS
@@ -207,6 +215,7 @@ std::optional<Command> parseCommand(int argc, char** argv, int& exitCode) {
                "or, as a BBS door, the caller comes from the BBS and the sysop attaches.",
                "bbshost"};
   app.set_version_flag("--version", "bbshost " LORVEX_VERSION);
+  app.failure_message(namedFailure);
   addHostOptions(app, host);
   const std::shared_ptr<SettingsFileFormat> settings = addSettingsFile(app);
   CLI::App* attach = addAttach(app, attachOptions);

@@ -95,6 +95,40 @@ TEST_F(SettingsFile, NoPexToRunSaysWhereToNameIt) {
   }
 }
 
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* said;  // the whole of standard error
+};
+
+class UsageFault : public SettingsFile, public ::testing::WithParamInterface<UsageCase> {};
+
+// A wrong command line is named as bbshost's, as a fault in the settings file is.
+TEST_P(UsageFault, IsSaidAfterTheProgramsName) {
+  EXPECT_FALSE(parse(GetParam().arguments));
+  EXPECT_EQ(exitCode_, kExitUsage);
+  EXPECT_EQ(said_, GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsageFault,
+    ::testing::Values(UsageCase{"BadValue",
+                                {"--idle-minutes", "abc", "lorvex"},
+                                "bbshost: --idle-minutes: Value abc not in range 0 to 1440\n"
+                                "Run with --help for more information.\n"},
+                      UsageCase{"NoSuchHome",
+                                {"--home", "/nonexistent/home", "lorvex"},
+                                "bbshost: --home: Directory does not exist: /nonexistent/home\n"
+                                "Run with --help for more information.\n"},
+                      UsageCase{"Excluded",
+                                {"--local", "--listen", "127.0.0.1:2323", "lorvex"},
+                                "bbshost: --listen excludes --local\nRun with --help for more information.\n"},
+                      UsageCase{"AttachOption",
+                                {"attach", "--sysop", "Ann"},
+                                "bbshost: The following argument was not expected: --sysop\n"
+                                "Run with --help for more information.\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 struct FaultCase {
   const char* name;
   const char* text;  // nullptr: no such file
