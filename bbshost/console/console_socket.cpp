@@ -101,7 +101,7 @@ ConsoleSocket::ConsoleSocket(std::filesystem::path path) : path_(std::move(path)
   sockaddr_un address{};
   if (!makeAddress(path_, address)) {
     throw failure(path_, "the path is too long for a socket (at most " + std::to_string(sizeof address.sun_path - 1) +
-                             " bytes)");
+                             " bytes); choose a log directory with a shorter path (--logs names it)");
   }
   clearStaleSocket(path_, address);
   FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));

@@ -81,13 +81,17 @@ TEST_P(ExistingPathTest, OnlyAStaleSocketIsReplaced) {
   }
 }
 
+// The sysop reads the limit and what to do: the path comes from --logs.
 TEST(ConsoleServer, APathTooLongForASocketIsRefusedWithTheReason) {
   ScratchDir logs;
+  const std::filesystem::path path = logs.path() / std::string(120, 'x');
   try {
-    const ConsoleServer server(logs.path() / std::string(120, 'x'));
+    const ConsoleServer server(path);
     ADD_FAILURE() << "opened";
   } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find("too long"), std::string::npos) << error.what();
+    EXPECT_EQ(std::string(error.what()), "sysop console " + path.string() +
+                                             ": the path is too long for a socket (at most 107 bytes); choose a log "
+                                             "directory with a shorter path (--logs names it)");
   }
 }
 
