@@ -63,7 +63,7 @@ std::optional<ListenAddress> parseListenAddress(std::string_view text, std::stri
   address.port = std::string(text.substr(colon + 1));
   if (address.port.find_first_not_of("0123456789") != std::string::npos || address.port.size() > 5 ||
       std::stoi(address.port) > 65535) {
-    error = "not a port number: " + address.port;
+    error = "the listen address needs a port number (0 to 65535), as in 127.0.0.1:2323: " + std::string(text);
     return std::nullopt;
   }
   return address;

@@ -454,6 +454,7 @@ struct AddressCase {
   const char* text;
   const char* host;  // nullptr: refused
   const char* port;
+  const char* said = nullptr;  // the error of one refused
 };
 
 class ListenAddresses : public ::testing::TestWithParam<AddressCase> {};
@@ -463,7 +464,7 @@ TEST_P(ListenAddresses, Parse) {
   const auto address = parseListenAddress(GetParam().text, error);
   if (GetParam().host == nullptr) {
     EXPECT_FALSE(address);
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, GetParam().said);
     return;
   }
   ASSERT_TRUE(address) << error;
@@ -476,9 +477,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListenAddresses,
                                            AddressCase{"[::1]:23", "::1", "23"},
                                            AddressCase{"localhost:0", "localhost", "0"},
                                            AddressCase{":2323", "127.0.0.1", "2323"},
-                                           AddressCase{"127.0.0.1", nullptr, nullptr},
-                                           AddressCase{"127.0.0.1:telnet", nullptr, nullptr},
-                                           AddressCase{"127.0.0.1:99999", nullptr, nullptr}));
+                                           AddressCase{"127.0.0.1", nullptr, nullptr,
+                                                       "the listen address needs a port, as in 127.0.0.1:2323: "
+                                                       "127.0.0.1"},
+                                           AddressCase{"127.0.0.1:telnet", nullptr, nullptr,
+                                                       "the listen address needs a port number (0 to 65535), as in "
+                                                       "127.0.0.1:2323: 127.0.0.1:telnet"},
+                                           AddressCase{"127.0.0.1:99999", nullptr, nullptr,
+                                                       "the listen address needs a port number (0 to 65535), as in "
+                                                       "127.0.0.1:2323: 127.0.0.1:99999"}));
 
 TEST(Listener, BindsLoopbackAndReportsThePort) {
   std::string error;
