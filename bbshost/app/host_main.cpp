@@ -106,11 +106,25 @@ SessionSetup sessionSetup(const HostRun& run) {
   return setup;
 }
 
-void warnAboutSize(const LocalTerminal& terminal) {
+// "60x20" for a terminal smaller than the door's screen; nullopt otherwise.
+std::optional<std::string> smallSize(const LocalTerminal& terminal) {
   const auto size = terminal.size();
-  if (!size || (size->columns >= 80 && size->rows >= 25)) return;
-  std::cerr << "bbshost: this terminal is " << size->columns << "x" << size->rows
-            << "; the door draws 80x25, so part of it will not show.\n";
+  if (!size || (size->columns >= 80 && size->rows >= 25)) return std::nullopt;
+  return std::to_string(size->columns) + "x" + std::to_string(size->rows);
+}
+
+void warnAboutSize(const std::optional<std::string>& small) {
+  if (small) {
+    std::cerr << "bbshost: this terminal is " << *small << "; the door draws 80x25, so part of it will not show.\n";
+  }
+}
+
+// The door's first screen paints over the warning: it is said again below the last.
+void recallSize(const std::optional<std::string>& small) {
+  if (small) {
+    std::cerr << "bbshost: this terminal was " << *small
+              << " when the door started; the door draws 80x25, so part of it did not show.\n";
+  }
 }
 
 // The link's notes go into the log as they come, bursts folded.
@@ -186,7 +200,8 @@ void warnAboutPaging(const HostOptions& options) {
 // The sysop on this terminal; the caller over telnet, or none.
 int runAtTerminal(const HostRun& run) {
   LocalTerminal terminal(STDIN_FILENO, STDOUT_FILENO);
-  warnAboutSize(terminal);
+  const std::optional<std::string> small = smallSize(terminal);
+  warnAboutSize(small);
   warnAboutPaging(run.options);
   std::unique_ptr<TelnetLink> caller;
   if (run.plan.route == CallerRoute::listener) {
@@ -207,6 +222,7 @@ int runAtTerminal(const HostRun& run) {
   Session session(std::move(setup), ports);
   const int status = runSession(run, session, caller.get());
   terminal.restore();
+  recallSize(small);
   return status;
 }
 

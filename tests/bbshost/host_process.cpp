@@ -6,8 +6,15 @@ namespace lorvex::bbshost::testing {
 
 HostProcess::HostProcess(const std::vector<std::string>& arguments, const std::vector<int>& ignoredSignals,
                          SysopTerminal terminal)
-    : PtyProcess(PtyStart{BBSHOST_BINARY, arguments, {{"LANG", "C.UTF-8"}, {"SHELL", "/bin/sh"}}, ignoredSignals,
-                          terminal.charset, terminal.c1}) {}
+    : PtyProcess(PtyStart{BBSHOST_BINARY,
+                          arguments,
+                          {{"LANG", "C.UTF-8"}, {"SHELL", "/bin/sh"}},
+                          ignoredSignals,
+                          terminal.charset,
+                          terminal.c1,
+                          {},
+                          terminal.columns,
+                          terminal.rows}) {}
 
 int HostProcess::port() {
   const std::regex waiting("waiting for a caller on 127\\.0\\.0\\.1:([0-9]+)");

@@ -21,6 +21,9 @@ namespace lorvex::bbshost::testing {
 struct SysopTerminal {
   ansi::Charset charset = ansi::Charset::utf8;
   ansi::C1Bytes c1 = ansi::C1Bytes::glyphs;
+  // The size it says it has.
+  int columns = 80;
+  int rows = 25;
 };
 
 class HostProcess : public PtyProcess {

@@ -79,6 +79,24 @@ TEST_F(LocalTerminal, AHostLogThatTookNoLinesIsSaidToAtTheEnd) {
   EXPECT_TRUE(std::regex_search(host.localOutput(), told)) << host.localOutput();
 }
 
+// A terminal smaller than the door's screen: the warning before the door
+// starts is painted over by the door's first screen, so it is said again
+// once the door has ended, as the last line.
+TEST_F(LocalTerminal, ATerminalTooSmallIsSaidOfAgainAtTheEnd) {
+  sysopTerminal_.columns = 60;
+  sysopTerminal_.rows = 20;
+  HostProcess& host = startLocal();
+  host.sysopTypes("\x1b");
+  EXPECT_EQ(host.wait(), kExitDone);
+  const std::string& said = host.localOutput();
+  EXPECT_NE(said.find("bbshost: this terminal is 60x20; the door draws 80x25, so part of it will not show.\r\n"),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(said.ends_with(
+      "bbshost: this terminal was 60x20 when the door started; the door draws 80x25, so part of it did not show.\r\n"))
+      << said;
+}
+
 TEST_F(LocalTerminal, IsRestoredAfterSigtermAndThePexShutsDown) {
   HostProcess& host = startLocal();
   host.signal(SIGTERM);

@@ -15,8 +15,8 @@ namespace lorvex::bbshost::testing {
 
 PtyProcess::PtyProcess(const PtyStart& start) : screen_(start.terminal, start.terminalC1) {
   winsize size{};
-  size.ws_col = 80;
-  size.ws_row = 25;
+  size.ws_col = static_cast<unsigned short>(start.columns);
+  size.ws_row = static_cast<unsigned short>(start.rows);
   if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
   pid_ = ::fork();
   if (pid_ != 0) return;

@@ -38,11 +38,14 @@ struct PtyStart {
   ansi::C1Bytes terminalC1 = ansi::C1Bytes::glyphs;
   // Where the program runs; empty: where the test runs.
   std::filesystem::path directory = {};
+  // The size the program's terminal says it has (the test's screen stays 80x25).
+  int columns = 80;
+  int rows = 25;
 };
 
 class PtyProcess {
  public:
-  // Starts the program on an 80x25 pseudo-terminal.
+  // Starts the program on a pseudo-terminal, 80x25 unless start says.
   explicit PtyProcess(const PtyStart& start);
   ~PtyProcess();
   PtyProcess(const PtyProcess&) = delete;
