@@ -140,8 +140,13 @@ std::string closedText(const std::filesystem::path& socketPath) {
 constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[25;1H\r\n";
 
 int report(const Outcome& outcome, const std::filesystem::path& socketPath, const AttachTerminal& terminal,
-           AttachMode mode) {
+           AttachMode mode, const std::optional<TerminalSize>& smallTerminal) {
   const bool watching = mode == AttachMode::watch;
+  // Said once the door's screen is gone: said before, the door's screen would paint over it.
+  if (const auto& size = smallTerminal) {
+    say(terminal, "this terminal was " + std::to_string(size->columns) + "x" + std::to_string(size->rows) +
+                      " when it attached; the door draws 80x25, so part of it did not show.");
+  }
   switch (outcome.ending) {
     case Ending::detached:
     case Ending::terminalClosed:
@@ -160,12 +165,16 @@ int report(const Outcome& outcome, const std::filesystem::path& socketPath, cons
   return 0;
 }
 
-// Relays until the end; the terminal is back in its own mode when this returns.
-Outcome attached(int socket, const AttachTerminal& terminal, AttachMode mode) {
+// Relays until the end; the terminal is back in its own mode when this
+// returns. A terminal smaller than the door's screen has its size kept.
+Outcome attached(int socket, const AttachTerminal& terminal, AttachMode mode,
+                 std::optional<TerminalSize>& smallTerminal) {
   // Signals are watched before raw mode starts and after it ends, so none
   // can end the program with the terminal raw.
   SignalWatch signals;
   LocalTerminal local(terminal.input, terminal.output);
+  const std::optional<TerminalSize> size = local.size();
+  if (size && (size->columns < 80 || size->rows < 25)) smallTerminal = size;
   local.enterRawMode();
   const Outcome outcome = relay(socket, local, signals, mode);
   local.send(kLeaveScreen);
@@ -199,7 +208,9 @@ int runAttachClient(const std::filesystem::path& socketPath, const AttachTermina
     return 1;
   }
   try {
-    return report(attached(socket.get(), terminal, mode), socketPath, terminal, mode);
+    std::optional<TerminalSize> smallTerminal;
+    const Outcome outcome = attached(socket.get(), terminal, mode, smallTerminal);
+    return report(outcome, socketPath, terminal, mode, smallTerminal);
   } catch (const std::runtime_error& error) {
     say(terminal, error.what());
     return 1;

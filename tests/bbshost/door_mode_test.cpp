@@ -188,6 +188,23 @@ TEST_F(DoorMode, TheSysopOfADoorKilledIsToldItEnded) {
       << again.localOutput();
 }
 
+// A sysop who attached from a terminal smaller than the door's screen reads
+// why part of it did not show, once the screen is gone.
+TEST_F(DoorMode, ASysopOnATerminalTooSmallIsToldOnLeaving) {
+  HostProcess& caller = start({"--stdio", "--logs", home_.string()});
+  ASSERT_TRUE(caller.localShows("READY"));
+  ASSERT_TRUE(consoleReady());
+  HostProcess sysop({"attach", consoleSocket().string()}, {}, SysopTerminal{.columns = 60, .rows = 20});
+  ASSERT_TRUE(sysop.localShows("READY"));
+  sysop.sysopTypes("\x1d");
+  EXPECT_EQ(sysop.wait(), 0);
+  const std::string& said = sysop.localOutput();
+  const std::size_t told =
+      said.find("bbshost: this terminal was 60x20 when it attached; the door draws 80x25, so part of it did not show.");
+  ASSERT_NE(told, std::string::npos) << said;
+  EXPECT_GT(said.find("bbshost: detached; the door goes on."), told) << said;
+}
+
 struct KeysCase {
   const char* name;
   std::vector<std::string> options;
