@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bbshost/session/session.h"
+#include "bench/bbshost/demo_session.h"
 #include "bench/bbshost/reference_encoder.h"
 #include "bench/bbshost/scripted_endpoint.h"
 #include "door/chat/door_entry.h"
@@ -70,12 +71,6 @@ struct Tally {
   std::map<std::size_t, int> writesPerStep;  // script step -> writes
 };
 
-void copyDemoHome(const std::filesystem::path& home) {
-  for (const auto& entry : std::filesystem::directory_iterator(LORVEX_SOURCE_DIR "/demo")) {
-    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home / entry.path().filename());
-  }
-}
-
 struct Writes {
   double perKeystroke = 0;
   double perRedraw = 0;
@@ -98,19 +93,12 @@ Writes writesOf(const Script& script, Tally& tally) {
 }
 
 void report(const char* name, ansi::Charset callerCharset) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "bbshost-bench-XXXXXX").string();
-  const std::filesystem::path home = ::mkdtemp(pattern.data());
-  copyDemoHome(home);
+  const std::filesystem::path home = demoHomeCopy("bbshost-bench");
 
   Script script(chatScript());
   ScriptedEndpoint sysop(script, Who::sysop);
   ScriptedEndpoint caller(script, Who::caller);
-  SessionSetup setup;
-  setup.homeDir = home.string() + "/";
-  setup.logDir = setup.homeDir;
-  setup.pexDir = LORVEX_BINARY_DIR "/pex";
-  setup.sysopName = "Hannah Sysop";
-  setUserField(setup.user.Name, sizeof setup.user.Name, "John Caller");
+  SessionSetup setup = demoSessionSetup(home);
   setup.remoteCharset = callerCharset;
   Session session(setup, SessionPorts{sysop, &caller, nullptr, {}, {}});
 

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "bbshost/session/session.h"
+#include "bench/bbshost/demo_session.h"
 #include "door/chat/door_entry.h"
 #include "host/door_environment.h"
 #include "host/pex_startup.h"
+#include "tests/bbshost/virtual_clock.h"
 
 namespace lorvex::bbshost::bench {
 namespace {
@@ -29,22 +31,9 @@ constexpr std::size_t kSamples[] = {10'000, 50'000, 100'000, 200'000};
 constexpr std::string_view kText =
     "well I was thinking about the file areas and the new door games, what do you make of them? ";
 
-// Waits never sleep: with nothing ready the clock jumps to the deadline; and
-// each key typed moves it a fifth of a second, so 200,000 keys take 11 hours.
-class JumpingClock final : public SessionClock {
- public:
-  TimePoint now() const override { return now_; }
-  int wait(std::span<pollfd> descriptors, std::optional<TimePoint> deadline) override {
-    const int ready = ::poll(descriptors.data(), descriptors.size(), deadline ? 0 : -1);
-    if (ready == 0 && deadline && *deadline > now_) now_ = *deadline;
-    return ready;
-  }
-  void step() { now_ += 200ms; }
-  std::int64_t seconds() const { return std::chrono::duration_cast<std::chrono::seconds>(now_ - TimePoint{}).count(); }
-
- private:
-  TimePoint now_{};
-};
+// Each key typed moves the virtual clock a fifth of a second, so 200,000
+// keys take 11 hours; with nothing ready a wait jumps to its deadline.
+constexpr std::chrono::milliseconds kKeyInterval{200};
 
 struct Sample {
   std::size_t keys;
@@ -65,12 +54,12 @@ long residentKiB() {
 // the caller types and Eliza answers; the caller leaves after kKeys keys.
 class Typist {
  public:
-  Typist(JumpingClock& clock, bool callerOnly) : clock_(clock), callerOnly_(callerOnly) {}
+  Typist(testing::VirtualClock& clock, bool callerOnly) : clock_(clock), callerOnly_(callerOnly) {}
 
   std::string next(bool sysop) {
     const bool sysopsLine = !callerOnly_ && (line_ % 2 == 0);
     if (sysop != sysopsLine || typed_ >= kKeys) return {};
-    clock_.step();
+    clock_.advance(kKeyInterval);
     ++typed_;
     if (++column_ >= 60 && kText[at_ % kText.size()] == ' ') {
       column_ = 0;
@@ -92,7 +81,7 @@ class Typist {
     }
   }
 
-  JumpingClock& clock_;
+  testing::VirtualClock& clock_;
   bool callerOnly_;
   std::size_t typed_ = 0;
   std::size_t at_ = 0;
@@ -130,12 +119,6 @@ class TypistEndpoint : public Endpoint {
   std::size_t sent_ = 0;
 };
 
-void copyDemoHome(const std::filesystem::path& home) {
-  for (const auto& entry : std::filesystem::directory_iterator(LORVEX_SOURCE_DIR "/demo")) {
-    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), home / entry.path().filename());
-  }
-}
-
 std::uintmax_t sizeOf(const std::filesystem::path& file) {
   std::error_code error;
   const auto size = std::filesystem::file_size(file, error);
@@ -146,25 +129,20 @@ std::uintmax_t sizeOf(const std::filesystem::path& file) {
 std::size_t linesOf(const std::filesystem::path& log, std::string_view speaker) {
   std::ifstream file(log, std::ios::binary);
   std::size_t count = 0;
-  for (std::string line; std::getline(file, line);) count += line.rfind(speaker, 0) == 0 ? 1 : 0;
+  for (std::string line; std::getline(file, line);) {
+    if (line.starts_with(speaker)) ++count;
+  }
   return count;
 }
 
 void report(const char* name, bool eliza) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "bbshost-long-chat-XXXXXX").string();
-  const std::filesystem::path home = ::mkdtemp(pattern.data());
-  copyDemoHome(home);
+  const std::filesystem::path home = demoHomeCopy("bbshost-long-chat");
 
-  JumpingClock clock;
+  testing::VirtualClock clock;
   Typist typist(clock, eliza);
   TypistEndpoint sysop(typist, true);
   TypistEndpoint caller(typist, false);
-  SessionSetup setup;
-  setup.homeDir = home.string() + "/";
-  setup.logDir = setup.homeDir;
-  setup.pexDir = LORVEX_BINARY_DIR "/pex";
-  setup.sysopName = "Hannah Sysop";
-  setUserField(setup.user.Name, sizeof setup.user.Name, "John Caller");
+  SessionSetup setup = demoSessionSetup(home);
   setup.idleLimit = 10min;
   SessionPorts ports{sysop, &caller, nullptr, {}, {}};
   ports.clock = &clock;
@@ -172,8 +150,8 @@ void report(const char* name, bool eliza) {
 
   const std::time_t wallStart = std::time(nullptr);
   DoorEnvironment environment = DoorEnvironment::system();
-  environment.steadySeconds = [&] { return clock.seconds(); };
-  environment.now = [&] { return wallStart + static_cast<std::time_t>(clock.seconds()); };
+  environment.steadySeconds = [&] { return clock.elapsed().count(); };
+  environment.now = [&] { return wallStart + static_cast<std::time_t>(clock.elapsed().count()); };
   const std::vector<std::string> arguments =
       eliza ? std::vector<std::string>{"ELIZA", "1"} : std::vector<std::string>{};
   std::vector<const char*> argv;
@@ -181,7 +159,7 @@ void report(const char* name, bool eliza) {
   runPex(&session.api(), static_cast<int>(argv.size()), argv.data(),
          [&](Host& host, const std::vector<std::string>& given) { return LorvexMain(host, environment, given); });
 
-  std::printf("%s: %lld virtual minutes\n", name, static_cast<long long>(clock.seconds() / 60));
+  std::printf("%s: %lld virtual minutes\n", name, static_cast<long long>(clock.elapsed().count() / 60));
   std::printf("  %10s %14s %12s\n", "keys", "heap in use", "RSS KiB");
   for (const Sample& sample : typist.samples()) {
     std::printf("  %10zu %14zu %12ld\n", sample.keys, sample.heap, sample.rssKiB);

@@ -16,6 +16,8 @@ class VirtualClock final : public SessionClock {
     if (ready == 0 && deadline && *deadline > now_) now_ = *deadline;
     return ready;
   }
+  // Time that passes without a wait, as a key typed takes.
+  void advance(std::chrono::nanoseconds by) { now_ += by; }
   // How long the clock has run.
   std::chrono::seconds elapsed() const { return std::chrono::duration_cast<std::chrono::seconds>(now_ - TimePoint{}); }
 
