@@ -50,6 +50,13 @@ std::string lineEndOf(std::string_view bytes) {
   return "\n";
 }
 
+// Blanks an editor left after an abbreviation: a typed word never ends in
+// one, so the pair would never expand. The file keeps them.
+std::string withoutTrailingBlanks(std::string line) {
+  line.erase(line.find_last_not_of(" \t") + 1);
+  return line;
+}
+
 }  // namespace
 
 bool isAbbrevEndMark(std::string_view line) { return line == kAbbrevEndMark || line == kAbbrevEndMarkUtf8; }
@@ -67,7 +74,7 @@ AbbreviationFile parseAbbreviationFile(std::string_view bytes) {
       file.insertAt = pairStart;  // the lone abbreviation goes after the new end mark
       return file;
     }
-    file.table.Pairs.push_back({std::move(*line), std::move(*expansion)});
+    file.table.Pairs.push_back({withoutTrailingBlanks(std::move(*line)), std::move(*expansion)});
     line = lines.next();
   }
   file.insertAt = lines.lineStart();

@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoEndMarkAndLineFeeds", "brb\nbe right back\nlol\nlaughing", {"brb", "be right back", "lol", "laughing"}},
         ReadCase{"AbbreviationWithoutExpansion", "brb\r\nbe right back\r\nlol\r\n", {"brb", "be right back"}},
         ReadCase{"EndMarkAsExpansion", "odd\r\n" + kEndMark + "\r\nbrb\r\nback\r\n", {"odd", kEndMark, "brb", "back"}},
-        ReadCase{"EndMarkNeedsTheWholeLine", kEndMark + " \r\nx\r\n" + kEndMark, {kEndMark + " ", "x"}},
+        ReadCase{"EndMarkNeedsTheWholeLine", kEndMark + " \r\nx\r\n" + kEndMark, {kEndMark, "x"}},
+        // An editor's blanks after an abbreviation are not part of it; an expansion keeps its own.
+        ReadCase{"TrailingBlanksAfterAnAbbreviation", "brb \r\nbe right back \r\nlol\t \r\nlaughing\r\n",
+                 {"brb", "be right back ", "lol", "laughing"}},
         ReadCase{"FortyCharactersAndNoMore",
                  "a\r\n" + std::string(40, 'f') + "\r\nb\r\n" + std::string(100, 'g') + "\r\n",
                  {"a", std::string(40, 'f'), "b", std::string(40, 'g')}}),
@@ -105,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "brb\r\nback\r\nttyl\r\ntalk to you later\r\n" + kEndMark + "\r\nlol\r\n"},
         AddedCase{"Utf8FileStaysUtf8", "caf\ncafé\n≡LAST LINE≡\n",
                   "caf\ncafé\nttyl\ntalk to you later\n≡LAST LINE≡\n"},
+        AddedCase{"TrailingBlanksStay", "brb \r\nback\t\r\n" + kEndMark + "\r\n",
+                  "brb \r\nback\t\r\nttyl\r\ntalk to you later\r\n" + kEndMark + "\r\n"},
         AddedCase{"EndMarkFirst", kEndMark + "\r\n", "ttyl\r\ntalk to you later\r\n" + kEndMark + "\r\n"},
         AddedCase{"NewFile", "", "ttyl\r\ntalk to you later\r\n" + kEndMark + "\r\n"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });

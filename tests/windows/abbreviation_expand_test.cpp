@@ -64,6 +64,21 @@ TEST_F(AbbreviationChat, BulletInAnExpansionShowsAndKeepsItsColumn) {
   EXPECT_EQ(conversation(logText()), (Lines{"Sysop : ? a ? b xz", "User  : y"}));
 }
 
+// A sysop's editor left a blank after brb and a tab after lol: both still
+// expand, and the file stays as the editor wrote it.
+TEST_F(AbbreviationChat, BlanksAnEditorLeftAfterAnAbbreviationDoNotStopIt) {
+  const std::string file = "brb \r\nbe right back\r\nlol\t\r\nlaughing out loud\r\n" + "≡LAST LINE≡"_cp437 + "\r\n";
+  host_.writeHomeFile("LORVEX.ABV", file);
+  host_.sysopTypes("brb lol\r");
+  host_.callerTypes("LOL\r");
+  chat({}, [&](Door&) {
+    EXPECT_EQ(screenRow(2), "be right back laughing out loud");
+    EXPECT_EQ(screenRow(13), "laughing out loud");
+  });
+  EXPECT_EQ(conversation(logText()), (Lines{"Sysop : be right back laughing out loud", "User  : laughing out loud"}));
+  EXPECT_EQ(host_.readHomeFile("LORVEX.ABV"), file);
+}
+
 TEST_F(AbbreviationChat, ElizaHearsTheExpansionAndHerWordsExpandToo) {
   host_.writeHomeFile("LORVEX.ABV", abbreviationFileBytes(testAbbreviations()));
   host_.writeHomeFile("LORVEX.EL1", "Keywords\r\nBYE\r\nBye.\r\nfree\r\n" + "───═══\r\nHmm.\r\n───═══\r\n"_cp437 +
