@@ -9,12 +9,15 @@ using Traits = std::streambuf::traits_type;
 
 }  // namespace
 
+// CRs before an LF belong to its line end (CR LF, and the CR CR LF some
+// converters leave); CRs followed by anything else end the line themselves,
+// as an editor set to old Macintosh line ends writes them.
 std::streambuf::int_type FixedLineReader::next() {
   const auto ch = source_.sbumpc();
-  if (ch == Traits::to_int_type('\r') && source_.sgetc() == Traits::to_int_type('\n')) {
-    return source_.sbumpc();
-  }
-  return ch;
+  if (ch != Traits::to_int_type('\r')) return ch;
+  while (source_.sgetc() == Traits::to_int_type('\r')) source_.sbumpc();
+  if (source_.sgetc() == Traits::to_int_type('\n')) source_.sbumpc();
+  return Traits::to_int_type('\n');
 }
 
 std::optional<std::string> FixedLineReader::read(std::size_t room) {

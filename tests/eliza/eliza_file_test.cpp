@@ -106,6 +106,23 @@ TEST(ElizaFile, LineFeedsAloneEndLinesToo) {
   EXPECT_EQ(tables.Keywords[0].Replies, (Lines{"R|"}));
 }
 
+// An editor set to old Macintosh line ends writes a CR alone: it ends the
+// line as a CR LF would, and a file mixing the ends reads the same.
+class LoneCarriageReturn : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LoneCarriageReturn, EndsTheLine) {
+  const auto tables = readTables(
+      joined(Lines{"T", "bye", "Bye!", "f", "Hi", "Hello", kMarker, "D", kMarker, "K", "R@", "S", "---"}, GetParam()));
+  EXPECT_EQ(tables.FarewellKeyword, "BYE");
+  EXPECT_EQ(tables.FarewellReply, "Bye!");
+  EXPECT_EQ(tables.StartUpLines, (Lines{"Hi|", "Hello|"}));
+  EXPECT_EQ(tables.DefaultReplies, (Lines{"D|"}));
+  ASSERT_EQ(tables.Keywords.size(), 1u);
+  EXPECT_EQ(tables.Keywords[0].Replies, (Lines{"RS|"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, LoneCarriageReturn, ::testing::Values("\r", "\r\r\n"));
+
 TEST(ElizaFile, ContinuationsJoinLinesAndTakeAnyText) {
   const auto tables =
       readTables(keywordFile({}, {}, {"K", "one @", "two @", "three", "first@", "--- still text", "---"}));
