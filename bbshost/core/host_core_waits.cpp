@@ -144,12 +144,14 @@ bool HostCore::listLine() {
   if (listPageLength_ <= 0 || listedLines_ % listPageLength_ != 0) return true;
   print(kMorePrompt);
   const int key = readPromptKey();
-  if (key == kEnded || key == 'n' || key == 'N' || key == ansi::kKeyEscape || key == 's' || key == 'S') return false;
+  if (key == kEnded) return false;
+  // The prompt goes whatever the answer: a listing stopped here prints its
+  // end at once, which would otherwise run on after the prompt.
   output([](ansi::CellGrid& grid) {
     grid.carriageReturn();
     grid.clearToEndOfLine();
   });
-  return true;
+  return !(key == 'n' || key == 'N' || key == ansi::kKeyEscape || key == 's' || key == 'S');
 }
 
 }  // namespace lorvex::bbshost

@@ -81,8 +81,10 @@ TEST_F(SessionOperations, TextFilesAreShownAScreenfulAtATime) {
   caller_.type("n");
   run([&](Host& host) { host.HostMenuFunction(39, "NEWS.TXT"); });
   EXPECT_EQ(callerRow(23).substr(0, 12), "News line 23");
-  EXPECT_EQ(callerRow(24).substr(0, 12), "More (Y/n)? ");
-  EXPECT_EQ(sysopRow(24).substr(0, 12), "More (Y/n)? ");
+  // Both were asked; the answer took the prompt away.
+  EXPECT_NE(caller_.everything().find("More (Y/n)? "), std::string::npos);
+  EXPECT_NE(sysop_.everything().find("More (Y/n)? "), std::string::npos);
+  EXPECT_EQ(callerRow(24).find("More"), std::string::npos);
   EXPECT_EQ(session_->local().screen().rowText(25).find("News line 24"), std::string::npos);
 }
 

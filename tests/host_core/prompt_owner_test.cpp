@@ -13,7 +13,7 @@ struct PromptCase {
   const char* name;
   bool callerSeesIt;     // the door leaves the caller's output on
   std::string answer;    // what the prompt returned, as text
-  std::string callerRow; // the caller's first row afterwards
+  std::string callerRow; // the caller's first row afterwards (an answered more-prompt is gone)
 };
 
 // The caller types an answer first, then the sysop types another.
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair<Prompt, PromptCase>{askYesNo, {"YesNoForTheSysop", false, "no", "   "}},
                       std::pair<Prompt, PromptCase>{askYesNo, {"YesNoSeenByBoth", true, "yes", "Yes"}},
                       std::pair<Prompt, PromptCase>{morePrompt, {"MorePromptForTheSysop", false, "10", "   "}},
-                      std::pair<Prompt, PromptCase>{morePrompt, {"MorePromptSeenByBoth", true, "0", "Mor"}}),
+                      std::pair<Prompt, PromptCase>{morePrompt, {"MorePromptSeenByBoth", true, "0", "   "}}),
     [](const auto& testCase) { return std::string(testCase.param.second.name); });
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(ShowFile, LinesWiderThanTheScreenArePagedByTheRowsTheyFill) {
   std::string text;
   for (int line = 101; line <= 140; ++line) text += "L" + std::to_string(line) + " " + std::string(150, 'x') + "\r\n";
   VirtualHost host;
-  EXPECT_EQ(shown(host, text, "n").substr(0, 4), "L101");
+  EXPECT_EQ(shown(host, text).substr(0, 4), "L101");
   EXPECT_EQ(host.sysopText(1, 23, 4), "L112");
   EXPECT_EQ(host.sysopText(1, 24, 12), "More (Y/n)? ");
 }
@@ -69,7 +69,7 @@ TEST(ShowFile, LinesWiderThanTheScreenArePagedByTheRowsTheyFill) {
 // A file with no line end at all still stops at the more-prompt.
 TEST(ShowFile, AFileOfOneEndlessLineIsPagedToo) {
   VirtualHost host;
-  EXPECT_EQ(shown(host, "AB" + std::string(3'000'000, 'z'), "n").substr(0, 3), "ABz");
+  EXPECT_EQ(shown(host, "AB" + std::string(3'000'000, 'z')).substr(0, 3), "ABz");
   EXPECT_EQ(host.sysopText(1, 24, 12), "More (Y/n)? ");
 }
 

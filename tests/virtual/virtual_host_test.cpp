@@ -210,11 +210,30 @@ TEST(VirtualHost, ListingStopsAtTheMorePrompt) {
       ++lines;
       if (!door.HostListLine()) break;
     }
+    door.HostPrint("END\n");
   });
   EXPECT_EQ(lines, 4);
   EXPECT_EQ(host.sysopText(1, 3, 13), "L3           ");
-  EXPECT_EQ(host.callerText(1, 5, 13), "More (Y/n)?  ");
+  // The listing's end takes the prompt's row, from its first column.
+  EXPECT_EQ(host.callerText(1, 5, 13), "END          ");
+  EXPECT_EQ(host.sysopText(1, 5, 13), "END          ");
   EXPECT_TRUE(host.scriptEmpty());
+}
+
+// Where the keys run out the prompt is still up: both sides were shown it.
+TEST(VirtualHost, TheMorePromptStaysUpUntilAnswered) {
+  VirtualHost host;
+  host.setListPageLength(2);
+  host.callerTypes(" ");
+  runDoor(host, [&](Host& door) {
+    door.HostListStart();
+    for (int i = 1; i <= 10; ++i) {
+      door.HostPrint("L%d\n", i);
+      if (!door.HostListLine()) break;
+    }
+  });
+  EXPECT_EQ(host.callerText(1, 5, 12), "More (Y/n)? ");
+  EXPECT_EQ(host.sysopText(1, 5, 12), "More (Y/n)? ");
 }
 
 TEST(VirtualHost, ScreenFilesPaintBothScreensInTheHostAttribute) {
