@@ -5,7 +5,8 @@
 // whole, else the text before its first Ctrl-Z, line by line (cut at LF, a
 // CR before the LF dropped), each line's rows as the screen fills them and
 // its end as CR LF, with a more-prompt after every page of rows that N, S
-// or ESC (or no answer at all) ends and any other key clears.
+// or ESC ends and any other key goes on from, the prompt cleared by any
+// answer (with no answer at all it stays, and the listing ends).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +50,8 @@ std::vector<std::string_view> linesOf(std::string_view file) {
 bool endsListing(unsigned char key) { return key == 'n' || key == 'N' || key == 's' || key == 'S' || key == 27; }
 
 // The listing as the screen shows it: each row painted, and after every
-// pageLength rows a more-prompt, which the next answer clears or ends.
+// pageLength rows a more-prompt, which the next answer clears, going on or
+// ending the listing.
 class Listing {
  public:
   Listing(CellGrid& grid, int pageLength, std::string_view answers)
@@ -60,11 +62,12 @@ class Listing {
     lorvex::ansi::paintAnsi(grid_, bytes);
     if (pageLength_ <= 0 || ++rows_ % pageLength_ != 0) return true;
     for (const char c : std::string_view("More (Y/n)? ")) grid_.put(static_cast<std::uint8_t>(c));
-    if (answers_.empty() || endsListing(static_cast<unsigned char>(answers_.front()))) return false;
+    if (answers_.empty()) return false;
+    const bool ends = endsListing(static_cast<unsigned char>(answers_.front()));
     answers_.remove_prefix(1);
     grid_.carriageReturn();
     grid_.clearToEndOfLine();
-    return true;
+    return !ends;
   }
 
  private:
