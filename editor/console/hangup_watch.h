@@ -2,7 +2,7 @@
 // input, not as a kill.
 #pragma once
 
-#include <signal.h>
+#include "editor/console/signal_descriptor.h"
 
 namespace lorvex::editor {
 
@@ -14,20 +14,16 @@ namespace lorvex::editor {
 // and the old signal mask returns.
 class HangupWatch {
  public:
-  HangupWatch();
-  ~HangupWatch();
-  HangupWatch(const HangupWatch&) = delete;
-  HangupWatch& operator=(const HangupWatch&) = delete;
+  HangupWatch() = default;
 
   // Readable once one of the signals has come; -1 when the watch could not be
   // set up (the signals then do what they did before).
-  int descriptor() const { return descriptor_; }
+  int descriptor() const { return signals_.descriptor(); }
   // The first of the signals that came; 0 while none has.
   int endingSignal();
 
  private:
-  sigset_t previousMask_{};
-  int descriptor_ = -1;
+  SignalDescriptor signals_{SIGHUP, SIGTERM, SIGINT};
   int endingSignal_ = 0;
 };
 

@@ -1,7 +1,7 @@
 // A change of the terminal's size (SIGWINCH) as an event the key reader waits for.
 #pragma once
 
-#include <signal.h>
+#include "editor/console/signal_descriptor.h"
 
 namespace lorvex::editor {
 
@@ -10,19 +10,15 @@ namespace lorvex::editor {
 // resized is painted again at once rather than at the next key.
 class ResizeWatch {
  public:
-  ResizeWatch();
-  ~ResizeWatch();
-  ResizeWatch(const ResizeWatch&) = delete;
-  ResizeWatch& operator=(const ResizeWatch&) = delete;
+  ResizeWatch() = default;
 
   // Readable once the size changed; -1 when the watch could not be set up.
-  int descriptor() const { return descriptor_; }
+  int descriptor() const { return signals_.descriptor(); }
   // Takes the changes that came; true when there was one.
   bool take() const;
 
  private:
-  sigset_t previousMask_{};
-  int descriptor_ = -1;
+  SignalDescriptor signals_{SIGWINCH};
 };
 
 }  // namespace lorvex::editor
