@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "files/whole_append.h"
+
 namespace lorvex::files {
 namespace {
 
@@ -60,6 +62,13 @@ Descriptor openLogForAppend(const std::filesystem::path& file) {
   Descriptor log(::open(file.c_str(), kAppending | O_NOFOLLOW, kLogMode));
   if (log.valid() || errno != ELOOP) return blockingWrites(std::move(log));
   return blockingWrites(throughOwnLink(file));
+}
+
+int appendToLog(const std::filesystem::path& file, std::string_view bytes) {
+  Descriptor log = openLogForAppend(file);
+  if (!log.valid()) return errno;
+  if (const int error = appendWhole(log.get(), bytes)) return error;
+  return log.close() ? 0 : errno;
 }
 
 }  // namespace lorvex::files

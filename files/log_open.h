@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "files/descriptor.h"
 
@@ -17,5 +18,9 @@ namespace lorvex::files {
 // reads with ENXIO; the descriptor is invalid, with errno saying why,
 // whenever the file cannot be opened.
 Descriptor openLogForAppend(const std::filesystem::path& file);
+
+// Opens file as above, appends bytes whole or not at all (appendWhole) and
+// closes it: 0, or the errno of why the bytes are not there.
+int appendToLog(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace lorvex::files

@@ -7,7 +7,6 @@
 
 #include "bbshost/session/log_text.h"
 #include "files/log_open.h"
-#include "files/whole_append.h"
 
 namespace lorvex::bbshost {
 namespace {
@@ -60,9 +59,7 @@ void HostLog::writeCounts() {
 void HostLog::append(std::string_view text) {
   std::string bytes = linesLost_ == 0 ? "" : stamped(missingLinesText(linesLost_, lostBecause_));
   bytes += stamped(text);
-  files::Descriptor log = files::openLogForAppend(file_);
-  int error = log.valid() ? files::appendWhole(log.get(), bytes) : errno;
-  if (error == 0 && !log.close()) error = errno;
+  const int error = files::appendToLog(file_, bytes);
   if (error == 0) {
     linesLost_ = 0;
     return;

@@ -1,31 +1,18 @@
 #include "door/state/chat_log.h"
 
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "ansi/cp437.h"
 #include "door/state/door.h"
 #include "door/state/status_notice.h"
 #include "door/state/terminal_safe_text.h"
-#include "files/descriptor.h"
 #include "files/log_open.h"
-#include "files/whole_append.h"
 
 namespace lorvex {
 namespace {
 
 using namespace ansi::literals;
-
-// The line in one locked write, so that it is in the log whole or not at
-// all, beside the lines other nodes' doors append. 0, or why it is not there.
-int appendLine(const std::string& path, std::string_view bytes) {
-  files::Descriptor log = files::openLogForAppend(path);
-  if (!log.valid()) return errno;
-  if (const int error = files::appendWhole(log.get(), bytes)) return error;
-  return log.close() ? 0 : errno;
-}
 
 std::string dosLines(const std::string& text) {
   std::string dos;
@@ -73,7 +60,7 @@ void tellWrittenAgain(Door& door) {
 // Appends the text with DOS line ends; the log is opened and closed for every
 // line so that nothing is lost when the door is stopped.
 void appendToLog(Door& door, const std::string& text, bool statusRowReady) {
-  const int error = appendLine(chatLogPath(door), withoutTerminalControls(dosLines(gapLine(door) + text)));
+  const int error = files::appendToLog(chatLogPath(door), withoutTerminalControls(dosLines(gapLine(door) + text)));
   if (error == 0) return tellWrittenAgain(door);
   door.chatLog.linesLost += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   tellTrouble(door, error, statusRowReady);
