@@ -121,12 +121,16 @@ bool ChatterEditor::ShowChatterScreen() {
 }
 
 bool ChatterEditor::LoadChatter() {
-  return loadChatterFile(directory_ / chatterFileName(chatterNumber_, ".CFG"), chatterNumber_, chatter_, problem_);
+  const bool loaded =
+      loadChatterFile(directory_ / chatterFileName(chatterNumber_, ".CFG"), chatterNumber_, chatter_, problem_);
+  loaded_ = chatter_;
+  return loaded;
 }
 
 bool ChatterEditor::SaveChatter() {
   const SignalHold hold;
-  return saveChatterFile(directory_ / chatterFileName(chatterNumber_, ".CFG"), chatter_, problem_);
+  return saveChatterChanges(directory_ / chatterFileName(chatterNumber_, ".CFG"), chatterNumber_, loaded_, chatter_,
+                            problem_);
 }
 
 void ChatterEditor::drawMainMenu() {

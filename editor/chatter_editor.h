@@ -44,7 +44,8 @@ class ChatterEditor {
   // Loads LORVEX<n>.CFG with the defaults; false on a bad file (see problem()).
   bool LoadChatter();
   // Writes LORVEX<n>.CFG, with the signals that end the program held back
-  // meanwhile; false on a write error (see problem()).
+  // meanwhile, keeping what another lorvexcfg saved there since it was loaded
+  // in the parts not edited here; false on a write error (see problem()).
   bool SaveChatter();
 
   std::uint8_t chatterNumber() const { return chatterNumber_; }
@@ -68,6 +69,7 @@ class ChatterEditor {
   std::filesystem::path directory_;
   ansi::CellGrid background_;
   ChatterDef chatter_;
+  ChatterDef loaded_;  // chatter_ as it was loaded, to tell the parts edited since
   std::uint8_t chatterNumber_ = 1;
   std::string problem_;
 };

@@ -22,4 +22,12 @@ bool loadChatterFile(const std::filesystem::path& path, int chatterNumber, Chatt
 // file stays whole on any failure. False, with one line naming the file, on error.
 bool saveChatterFile(const std::filesystem::path& path, const ChatterDef& chatter, std::string& problem);
 
+// Saves edited, loaded from the file at path, as saveChatterFile does, but
+// under the file's lock and over what the file holds by then: the parts that
+// another lorvexcfg saved there meanwhile and that were not edited here are
+// kept (withChangesOf). A file that is not there, cannot be locked or does not
+// read is written with edited as it stands.
+bool saveChatterChanges(const std::filesystem::path& path, int chatterNumber, const ChatterDef& loaded,
+                        const ChatterDef& edited, std::string& problem);
+
 }  // namespace lorvex::editor

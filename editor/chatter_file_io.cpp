@@ -1,15 +1,20 @@
 // Loading and saving LORVEX<n>.CFG on disk.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "ansi/cp437.h"
 #include "chatter/chatter_word_reader.h"
 #include "chatter/chatter_writer.h"
+#include "editor/chatter_changes.h"
 #include "editor/chatter_file.h"
+#include "files/file_lock.h"
 #include "files/file_rewrite.h"
 
 namespace lorvex::editor {
@@ -39,6 +44,38 @@ class FilePieces : public ChatterBytes {
   std::vector<char> buffer_ = std::vector<char>(65536);
   int error_ = 0;
 };
+
+// The locked file 64 KB at a time from its start; a read error ends it.
+class LockedPieces : public ChatterBytes {
+ public:
+  explicit LockedPieces(int fd) : fd_(fd), failed_(::lseek(fd, 0, SEEK_SET) != 0) {}
+
+  std::string_view nextPiece() override {
+    if (failed_) return {};
+    ssize_t got = 0;
+    do {
+      got = ::read(fd_, buffer_.data(), buffer_.size());
+    } while (got < 0 && errno == EINTR);
+    failed_ = got < 0;
+    return failed_ ? std::string_view() : std::string_view(buffer_.data(), static_cast<std::size_t>(got));
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  int fd_;
+  std::vector<char> buffer_ = std::vector<char>(65536);
+  bool failed_;
+};
+
+// What the locked file holds now, with the defaults; nothing when it does not read.
+std::optional<ChatterDef> lockedChatter(const files::FileLock& lock, int chatterNumber) {
+  LockedPieces pieces(lock.descriptor());
+  ChatterDef chatter;
+  ChatterTextProblem bad;
+  if (!readChatterText(pieces, chatter, bad) || pieces.failed()) return std::nullopt;
+  applyChatterDefaults(chatter, chatterNumber);
+  return chatter;
+}
 
 std::string badNumberReport(const std::filesystem::path& path, const ChatterTextProblem& problem) {
   return displayName(path) + " line " + std::to_string(problem.line) + ": expected a number, found \"" +
@@ -80,6 +117,18 @@ bool saveChatterFile(const std::filesystem::path& path, const ChatterDef& chatte
     return false;
   }
   return true;
+}
+
+bool saveChatterChanges(const std::filesystem::path& path, int chatterNumber, const ChatterDef& loaded,
+                        const ChatterDef& edited, std::string& problem) {
+  std::error_code error;
+  // The lock would make a missing file, and a door starting meanwhile would
+  // read it empty.
+  if (!std::filesystem::exists(path, error)) return saveChatterFile(path, edited, problem);
+  const auto lock = files::FileLock::acquire(path, error);
+  const std::optional<ChatterDef> onDisk = lock ? lockedChatter(*lock, chatterNumber) : std::nullopt;
+  if (!onDisk) return saveChatterFile(path, edited, problem);
+  return saveChatterFile(path, withChangesOf(loaded, edited, *onDisk), problem);
 }
 
 }  // namespace lorvex::editor
