@@ -104,6 +104,15 @@ bool isStale(const DoorConfig& image, const DosFileTime& ini) {
   return ini.time > image.IniTime;
 }
 
+// DOS keeps a file's time in two-second steps. An INI saved again within the
+// step it was read in keeps the same date and time words, so an image made
+// from it then would hide that save until the INI changed once more; one
+// whose step is not over yet (or lies ahead) is parsed again next time.
+bool isOver(const DosFileTime& ini, const DosFileTime& now) {
+  if (ini.date != now.date) return ini.date < now.date;
+  return ini.time < now.time;
+}
+
 bool writeImage(const std::string& path, const DoorConfig& config) {
   std::array<char, sizeof(DoorConfig)> bytes{};
   std::memcpy(bytes.data(), &config, sizeof(DoorConfig));
@@ -157,7 +166,7 @@ bool LoadDoorConfig(Door& door) {
   door.config.IniTime = iniWritten->time;
   door.config.ConfigMarker = kConfigMarker;
   // Without a new image the door still runs: the INI is parsed again next time.
-  writeImage(imagePath, door.config);
+  if (isOver(*iniWritten, dosWords(door.env.localTime(door.env.now())))) writeImage(imagePath, door.config);
   return true;
 }
 

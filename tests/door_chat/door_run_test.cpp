@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,6 +103,9 @@ TEST_F(DoorRunTest, AHomeMovedWithItsSettingsCacheFindsItsFilesWhereItIsNow) {
   std::filesystem::path copy;
   {
     DoorFixture::writeHome();
+    // Saved an hour before the door starts: the cache is made only of an INI whose DOS time step is over.
+    const auto anHourBefore = std::chrono::system_clock::from_time_t(host_.wallClock() - 3600);
+    std::filesystem::last_write_time(host_.homeDir() / "LORVEX.INI", std::chrono::file_clock::from_sys(anHourBefore));
     host_.sysopTypes("\x1b");
     EXPECT_EQ(runDoor(), 0);
     ASSERT_TRUE(std::filesystem::exists(host_.homeDir() / "LORVEX.BCF"));

@@ -157,6 +157,51 @@ INSTANTIATE_TEST_SUITE_P(
                   5}),
     caseName<StaleCase>);
 
+// Another node's door started a second after the sysop saved LORVEX.INI, and
+// the sysop saved it again straight after: both saves have the same DOS time.
+TEST(DoorConfigImage, AnIniSavedAgainWithinTheTwoSecondsOfADoorStartIsReadAgain) {
+  VirtualHost host;
+  host.setWallClock(kIniMoment + 1);
+  writeIni(host, "NumChatters = 3\n" + fadeColorLines() + "CTRL-E_Eliza = 1\n");
+  ASSERT_EQ(loadConfig(host).config.NumChatters, 3);
+  writeIni(host, "NumChatters = 5\n" + fadeColorLines() + "CTRL-E_Eliza = 1\n", kIniMoment + 1);
+
+  EXPECT_EQ(loadConfig(host).config.NumChatters, 5);
+  host.setWallClock(kIniMoment + 60);
+  EXPECT_EQ(loadConfig(host).config.NumChatters, 5);
+  EXPECT_EQ(loadConfig(host).config.NumChatters, 5) << "read from the image made once the INI's time had passed";
+  EXPECT_EQ(host.readHomeFile("LORVEX.BCF").substr(133, 1), "\x05");
+}
+
+struct ImageMomentCase {
+  const char* name;
+  std::time_t doorStart;  // the INI was saved at kIniMoment
+  bool imageWritten;
+};
+
+void PrintTo(const ImageMomentCase& tested, std::ostream* out) { *out << tested.name; }
+
+class DoorConfigImageMoment : public testing::TestWithParam<ImageMomentCase> {};
+
+TEST_P(DoorConfigImageMoment, IsWrittenOnlyOnceTheInisTwoSecondsArePast) {
+  VirtualHost host;
+  host.setWallClock(GetParam().doorStart);
+  writeIni(host, requiredKeys());
+
+  ASSERT_TRUE(loadConfig(host).loaded);
+
+  EXPECT_EQ(std::filesystem::exists(host.homeDir() / "LORVEX.BCF"), GetParam().imageWritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DoorConfigImageMoment,
+                         testing::Values(ImageMomentCase{"SameSecond", kIniMoment, false},
+                                         ImageMomentCase{"SameTwoSeconds", kIniMoment + 1, false},
+                                         ImageMomentCase{"NextTwoSeconds", kIniMoment + 2, true},
+                                         ImageMomentCase{"NextDay", kIniMoment + kDay, true},
+                                         // A clock behind the file's (a share's clock ahead of ours).
+                                         ImageMomentCase{"IniAheadOfTheClock", kIniMoment - 60, false}),
+                         caseName<ImageMomentCase>);
+
 TEST(DoorConfigImage, AnImageThatCannotBeWrittenLeavesTheOldOneAndTheDoorGoesOn) {
   VirtualHost host;
   writeIni(host, requiredKeys());
