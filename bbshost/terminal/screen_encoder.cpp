@@ -213,7 +213,8 @@ class Painter {
     before.restore(state_);
     std::string eraseBytes;
     Painter(state_, target_, {charset_, c1_}, eightyColumns_, eraseBytes).eraseToEnd(row, start, changed);
-    const bool erase = eraseBytes.size() < cellBytes.size();
+    const bool erase =
+        (row == kRows && changed.last() == kColumns && lastCellMayScroll()) || eraseBytes.size() < cellBytes.size();
     out_ += erase ? eraseBytes : cellBytes;
     if (!erase) painted.restore(state_);
   }
@@ -245,10 +246,20 @@ class Painter {
     return bytes;
   }
 
+  // A cp437 terminal may be one that wraps at once (ANSI.SYS, SyncTERM and
+  // the BBS clients after them): a glyph written to the last cell of the
+  // screen scrolls the whole screen there. A blank there is erased instead,
+  // and a glyph goes with line wrap off (ESC[?7l, which ANSI.SYS and CTerm
+  // know) around it.
+  bool lastCellMayScroll() const { return charset_ == ansi::Charset::cp437; }
+
   void paintCell(int column, int row) {
     const Cell& wanted = cellOf(target_, column, row);
     setAttribute(wanted);
+    const bool wrapOff = column == kColumns && row == kRows && lastCellMayScroll();
+    if (wrapOff) out_ += "\x1b[?7l";  // DECAWM off
     ansi::appendGlyph(out_, wanted.glyph, charset_, c1_);
+    if (wrapOff) out_ += "\x1b[?7h";  // DECAWM on
     state_.cells.at(column, row) = {wanted.glyph, *state_.attribute};
     // After the last column terminals differ (a pending wrap, or a wrap at
     // once): only a glyph has the same effect on all of them, and only on

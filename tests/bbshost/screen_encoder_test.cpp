@@ -6,7 +6,11 @@
 #include <string>
 
 #include "ansi/ansi_interpreter.h"
+#include "bbshost/terminal/cell_look.h"
+#include "tests/bbshost/ansi_sys_sequences.h"
 #include "tests/bbshost/vterm_screen.h"
+#include "tests/bbshost/wrap_at_once_screen.h"
+#include "tests/bbshost/xterm_screen.h"
 
 namespace lorvex::bbshost {
 namespace {
@@ -29,6 +33,12 @@ class GridScrambler {
         break;
       case 4: grid.lineFeed(); break;
       case 5: ansi::paintAnsi(grid, "\x1b[" + std::to_string(pick(0, 47)) + "m"); break;
+      case 6: {
+        // The last cell alone, as a screen file with line wrap off writes it.
+        const auto glyph = static_cast<std::uint8_t>(pick(0, 1) == 0 ? ' ' : pick(0, 255));
+        grid.at(ansi::kColumns, ansi::kRows) = Cell{glyph, static_cast<std::uint8_t>(pick(0, 255))};
+        break;
+      }
       default: {
         const int length = pick(1, 30);
         for (int i = 0; i < length; ++i) grid.put(static_cast<std::uint8_t>(pick(0, 255)));
@@ -51,7 +61,8 @@ class ScreenEncoderOracle : public ::testing::TestWithParam<OracleCase> {};
 
 // Whatever the grid goes through, the terminal ends up showing it, also one
 // wider than the screen (a sysop's terminal) when its width is not known, and
-// also behind a relay that turns every LF into CR LF.
+// also behind a relay that turns every LF into CR LF. A cp437 terminal may
+// be one that wraps at once, where the last cell must not scroll the screen.
 TEST_P(ScreenEncoderOracle, TheTerminalShowsTheGrid) {
   const ansi::Charset charset = GetParam().charset;
   for (unsigned seed = 1; seed <= 12; ++seed) {
@@ -60,6 +71,7 @@ TEST_P(ScreenEncoderOracle, TheTerminalShowsTheGrid) {
     encoder.setTerminalColumns(GetParam().knownColumns);
     testing::VtermScreen terminal(charset, GetParam().columns);
     testing::VtermScreen relayed(charset, GetParam().columns);
+    testing::WrapAtOnceScreen wrapsAtOnce;
     CellGrid grid;
     for (int update = 0; update < 60; ++update) {
       for (int i = update % 7; i >= 0; --i) scrambler.change(grid);
@@ -67,6 +79,11 @@ TEST_P(ScreenEncoderOracle, TheTerminalShowsTheGrid) {
       const std::string bytes = encoder.update(grid);
       terminal.feed(bytes);
       relayed.feed(testing::relayedLineFeeds(bytes));
+      if (charset == ansi::Charset::cp437 && GetParam().columns == ansi::kColumns) {
+        wrapsAtOnce.feed(bytes);
+        ASSERT_EQ(testing::describeDifferences(wrapsAtOnce, grid), "")
+            << "wraps at once, seed " << seed << " update " << update;
+      }
       ASSERT_EQ(testing::describeDifferences(terminal, grid, charset), "") << "seed " << seed << " update " << update;
       ASSERT_EQ(terminal.cursor(), (Position{grid.cursorColumn(), grid.cursorRow()}));
       ASSERT_EQ(testing::describeDifferences(relayed, grid, charset), "") << "relayed, seed " << seed << " update " << update;
@@ -141,6 +158,69 @@ TEST(ScreenEncoder, TheCellsWrittenAloneGiveTheBytesOfEveryRow) {
     }
   }
 }
+
+// A cp437 caller may have a terminal that knows no more than ANSI.SYS did.
+TEST(ScreenEncoder, ACp437TerminalIsSentOnlyWhatAnsiSysKnows) {
+  for (const std::optional<int> columns : {std::optional<int>(80), std::optional<int>()}) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+      GridScrambler scrambler(seed);
+      ScreenEncoder encoder(ansi::Charset::cp437);
+      encoder.setTerminalColumns(columns);
+      CellGrid grid;
+      for (int update = 0; update < 60; ++update) {
+        for (int i = update % 7; i >= 0; --i) scrambler.change(grid);
+        ASSERT_EQ(testing::sequencesBeyondAnsiSys(encoder.update(grid)), "") << "seed " << seed << " update " << update;
+      }
+    }
+  }
+}
+
+struct LastCellCase {
+  const char* name;
+  std::string art;  // painted over the bottom row of a screen the terminal shows
+};
+
+class TheLastCell : public ::testing::TestWithParam<LastCellCase> {};
+
+// The last cell of the screen painted on a terminal that wraps at once, as
+// SyncTERM does, and on those that wait for the next glyph (libvterm,
+// xterm.js): the screen stays where it is on all of them.
+TEST_P(TheLastCell, ScrollsNoCp437Terminal) {
+  for (const std::optional<int> columns : {std::optional<int>(80), std::optional<int>()}) {
+    ScreenEncoder encoder(ansi::Charset::cp437);
+    encoder.setTerminalColumns(columns);
+    CellGrid grid;
+    ansi::paintAnsi(grid, "\x1b[1;1H\x1b[1;33;44mThe top row\x1b[K\x1b[0m\x1b[12;30HThe middle");
+    std::string bytes = encoder.update(grid);
+    ansi::paintAnsi(grid, GetParam().art + "\x1b[0m\x1b[1;1H");
+    bytes += encoder.update(grid);
+
+    testing::WrapAtOnceScreen wrapsAtOnce;
+    wrapsAtOnce.feed(bytes);
+    EXPECT_EQ(testing::describeDifferences(wrapsAtOnce, grid), "") << "wraps at once";
+    testing::VtermScreen vterm(ansi::Charset::cp437);
+    vterm.feed(bytes);
+    EXPECT_EQ(testing::describeDifferences(vterm, grid, ansi::Charset::cp437), "") << "libvterm";
+    const testing::XtermScreen xterm(bytes);  // the art is ASCII: the same bytes in UTF-8
+    ASSERT_EQ(xterm.error(), "");
+    for (int row = 1; row <= ansi::kRows; ++row) {
+      for (int column = 1; column <= ansi::kColumns; ++column) {
+        ASSERT_TRUE(looksAlike(xterm.cell(column, row), grid.at(column, row)))
+            << "xterm.js at " << column << "," << row;
+      }
+    }
+    EXPECT_EQ(testing::sequencesBeyondAnsiSys(bytes), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Art, TheLastCell,
+    ::testing::Values(LastCellCase{"BarErasedToTheEnd", "\x1b[25;1H\x1b[30;46m" + std::string(78, '=') + "\x1b[K"},
+                      LastCellCase{"LastCellAloneColoured", "\x1b[25;80H\x1b[44m\x1b[K"},
+                      LastCellCase{"GlyphWithLineWrapOff",
+                                   "\x1b[?7l\x1b[25;1H\x1b[1;37;41m" + std::string(80, '#') + "\x1b[?7h"},
+                      LastCellCase{"GlyphAloneWithLineWrapOff", "\x1b[=7l\x1b[25;80H\x1b[1;33;44mZ\x1b[=7h"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ScreenEncoder, AKeystrokeIsItsGlyphAlone) {
   ScreenEncoder encoder(ansi::Charset::cp437);

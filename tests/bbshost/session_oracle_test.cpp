@@ -2,7 +2,8 @@
 // the real session: the session's sides must hold the virtual host's grids,
 // and libvterm fed with what each side sent must show them, cell by cell;
 // so must a third one fed the caller's bytes as a door relay passes them on,
-// every LF turned into CR LF.
+// every LF turned into CR LF; a code page 437 caller's also on a terminal
+// that wraps at once, as BBS clients do.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "host/pex_startup.h"
 #include "tests/bbshost/recording_endpoint.h"
 #include "tests/bbshost/vterm_screen.h"
+#include "tests/bbshost/wrap_at_once_screen.h"
 
 namespace lorvex::bbshost {
 namespace {
@@ -130,6 +132,11 @@ TEST_P(SessionOracle, BothTerminalsShowWhatTheVirtualHostShows) {
     EXPECT_EQ(caller.cursor(), (Position{grids.caller.cursorColumn(), grids.caller.cursorRow()}));
     EXPECT_EQ(testing::describeDifferences(relayed, grids.caller, setup.remoteCharset), "") << "relayed, seed " << seed;
     EXPECT_EQ(relayed.cursor(), (Position{grids.caller.cursorColumn(), grids.caller.cursorRow()})) << "seed " << seed;
+    if (setup.remoteCharset == ansi::Charset::cp437) {
+      testing::WrapAtOnceScreen wrapsAtOnce;
+      wrapsAtOnce.feed(remote.everything());
+      EXPECT_EQ(testing::describeDifferences(wrapsAtOnce, grids.caller), "") << "wraps at once, seed " << seed;
+    }
   }
 }
 
