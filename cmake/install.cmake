@@ -14,10 +14,14 @@ install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md")
 
 # The release notes, in Debian's changelog format and compressed as Debian
-# keeps them (the package is its own upstream).
+# keeps them (the package is its own upstream); a snapshot's entry on top.
+include(${CMAKE_CURRENT_LIST_DIR}/package_version.cmake)
+lorvex_package_version(${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} LORVEX_PACKAGE_VERSION snapshot_entry)
 find_program(LORVEX_GZIP gzip REQUIRED)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
-execute_process(COMMAND ${LORVEX_GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog
+file(READ ${PROJECT_SOURCE_DIR}/packaging/changelog release_notes)
+file(WRITE ${PROJECT_BINARY_DIR}/changelog "${snapshot_entry}${release_notes}")
+execute_process(COMMAND ${LORVEX_GZIP} -9nc ${PROJECT_BINARY_DIR}/changelog
                 OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -31,6 +35,9 @@ if(LORVEX_TESTS)
                    -DVERSION=${PROJECT_VERSION} -DPEXDIR=${LORVEX_INSTALL_PEXDIR} -DDOCDIR=${CMAKE_INSTALL_DOCDIR}
                    "-DFILES=${installed_files}"
                    -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
+  add_test(NAME package_version_ranks_builds
+           COMMAND ${CMAKE_COMMAND} -DSCRATCH=${PROJECT_BINARY_DIR}/package-version-check
+                   -P ${CMAKE_CURRENT_LIST_DIR}/check_package_version.cmake)
   # In the build tree bbshost finds the plug-ins in <build>/pex by itself.
   add_test(NAME bbshost_build_tree_pex_dir
            COMMAND bbshost --home ${PROJECT_BINARY_DIR} --logs ${PROJECT_BINARY_DIR}/pex-dir-check --local nosuchpex)

@@ -16,10 +16,14 @@ The package holds bbshost, a BBS host that runs the lorvex door with the sysop
 on the local terminal and a caller over telnet, or as a door of another BBS
 (Synchronet, Mystic, ENiGMA½, Talisman); lorvexcfg, the editor of the chat
 screen layouts; and a demo home to start from.")
+# A snapshot's version above the changelog's (install.cmake works it out).
+set(CPACK_PACKAGE_VERSION ${LORVEX_PACKAGE_VERSION})
 # Stripped in the staging tree, the way Debian strips its own packages, and
 # refused when the changelog has no entry for this version.
 set(CPACK_STRIP ${CMAKE_STRIP})
-set(CPACK_LORVEX_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog)
+set(CPACK_LORVEX_CHANGELOG ${PROJECT_BINARY_DIR}/changelog)
+set(CPACK_LORVEX_RELEASE_NOTES ${PROJECT_SOURCE_DIR}/packaging/changelog)
+set(CPACK_LORVEX_UPSTREAM_VERSION ${PROJECT_VERSION})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/check_changelog.cmake
                             ${CMAKE_CURRENT_LIST_DIR}/strip_for_package.cmake)
 

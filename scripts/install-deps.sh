@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libtelnet-dev libvterm-dev libcli11-dev
   lrzsz telnet tmux python3 locales
-  groff-base file lintian
+  groff-base file lintian git
 )
 
 # Node.js runs xterm.js for the tests; a machine may have it from elsewhere.

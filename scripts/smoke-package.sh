@@ -49,7 +49,19 @@ programs=$(dpkg-deb -c "$package" | awk '$1 == "-rwxr-xr-x" { print $6 }')
 dpkg-deb -x "$package" "$scratch/root"
 bin="$scratch/root/usr/bin"
 version=$(dpkg-deb -f "$package" Version)
-[ "$("$bin/bbshost" --version)" = "bbshost $version" ] || fail "bbshost --version does not say $version"
+# A build after the newest release is a snapshot above it (2.1.0+git<N>.<commit>),
+# so that apt takes a later build for an upgrade; the programs say the release.
+release=${version%%+git*}
+[ "$("$bin/bbshost" --version)" = "bbshost $release" ] || fail "bbshost --version does not say $release"
+packaged=$(zcat "$scratch/root/usr/share/doc/lorvex/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+[ "$packaged" = "$version" ] || fail "the packaged changelog's newest entry is $packaged, not the package's $version"
+if [ -z "${1:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
+  released=$(git log -1 --format=%H -S"lorvex ($release) " -- packaging/changelog)
+  if [ -n "$released" ] && [ "$(git rev-list --count "$released..HEAD")" != 0 ]; then
+    dpkg --compare-versions "$version" gt "$release" ||
+      fail "the package of $(git rev-parse --short HEAD), after the release $release, is not above it: $version"
+  fi
+fi
 
 home="$scratch/home"
 cp -r "$scratch/root/usr/share/lorvex/demo-home" "$home"

@@ -1,0 +1,73 @@
+# Checks the package versions of a scratch history: a release commit, two
+# commits after it, the next release, then a commit that mends an older entry. Each later build must rank above
+# the one before it as dpkg ranks versions, the way apt tells an upgrade
+# from a downgrade, and its changelog must read as that version.
+# Usage: cmake -DSCRATCH=<empty folder to use> -P check_package_version.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/package_version.cmake)
+find_program(GIT git REQUIRED)
+find_program(DPKG dpkg REQUIRED)
+find_program(PARSE_CHANGELOG dpkg-parsechangelog REQUIRED)
+
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${SCRATCH}/packaging)
+function(scratch_git)
+  execute_process(COMMAND ${GIT} -C ${SCRATCH} -c user.name=Tester -c user.email=tester@example.org ${ARGN}
+                  OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+scratch_git(init -q)
+
+set(entry_tail "  * A release.\n\n -- Ann Packager <ann@example.org>  Wed, 23 Dec 2026 21:00:00 +0000\n\n")
+function(commit_release version)
+  set(notes "")
+  if(EXISTS ${SCRATCH}/packaging/changelog)
+    file(READ ${SCRATCH}/packaging/changelog notes)
+  endif()
+  file(WRITE ${SCRATCH}/packaging/changelog "lorvex (${version}) unstable; urgency=medium\n\n${entry_tail}${notes}")
+  scratch_git(add -A)
+  scratch_git(commit -q -m "Release ${version}")
+endfunction()
+function(commit_work n)
+  file(WRITE ${SCRATCH}/work.txt "${n}\n")
+  scratch_git(add -A)
+  scratch_git(commit -q -m "Work ${n}")
+endfunction()
+
+# Checks the version of the scratch tree's HEAD against EXPECTED (a regex)
+# and ranks it above PREVIOUS; sets PREVIOUS to it.
+function(check_build expected)
+  lorvex_package_version(${SCRATCH} ${upstream} version entry)
+  if(NOT version MATCHES "^${expected}$")
+    message(SEND_ERROR "the package version is \"${version}\", expected \"${expected}\"")
+  endif()
+  if(DEFINED previous)
+    execute_process(COMMAND ${DPKG} --compare-versions ${version} gt ${previous} RESULT_VARIABLE lower)
+    if(NOT lower EQUAL 0)
+      message(SEND_ERROR "${version} does not rank above the earlier build's ${previous}")
+    endif()
+  endif()
+  file(READ ${SCRATCH}/packaging/changelog notes)
+  file(WRITE ${SCRATCH}/built-changelog "${entry}${notes}")
+  execute_process(COMMAND ${PARSE_CHANGELOG} -l ${SCRATCH}/built-changelog -S Version OUTPUT_VARIABLE said
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT said STREQUAL version)
+    message(SEND_ERROR "the changelog of ${version} reads as version \"${said}\"")
+  endif()
+  set(previous ${version} PARENT_SCOPE)
+endfunction()
+
+set(upstream 2.1.0)
+commit_release(2.1.0)
+check_build("2\\.1\\.0")
+commit_work(1)
+check_build("2\\.1\\.0\\+git1\\.[0-9a-f]+")
+commit_work(2)
+check_build("2\\.1\\.0\\+git2\\.[0-9a-f]+")
+set(upstream 2.1.1)
+commit_release(2.1.1)
+check_build("2\\.1\\.1")
+# Mending an older entry is work after 2.1.1 like any other.
+file(READ ${SCRATCH}/packaging/changelog notes)
+string(REPLACE "lorvex (2.1.0) unstable" "lorvex (2.1.0) bookworm" notes "${notes}")
+file(WRITE ${SCRATCH}/packaging/changelog "${notes}")
+scratch_git(commit -q -a -m "Mend 2.1.0's entry")
+check_build("2\\.1\\.1\\+git1\\.[0-9a-f]+")
