@@ -9,8 +9,9 @@ cd "$(dirname "$0")/.."
 
 package="${1:-$(ls build/package/lorvex_*.deb)}"
 scratch=$(mktemp -d)
-socket="lorvex-smoke-$$"
-tmux_() { tmux -L "$socket" -f /dev/null -u "$@"; }
+# The server's socket in the scratch folder: tmux leaves it behind after
+# kill-server, and under /tmp/tmux-UID every run would leave one more.
+tmux_() { tmux -S "$scratch/tmux" -f /dev/null -u "$@"; }
 cleanup() {
   tmux_ kill-server 2>/dev/null || true
   rm -rf "$scratch"
