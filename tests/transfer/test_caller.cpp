@@ -95,6 +95,12 @@ void TestCaller::queue(std::string& toHost, std::string_view wire) {
 
 // Until the program is done, or the host or the test hung up.
 void TestCaller::relay(FileDescriptor program) {
+  // Either end may be gone by the time a write lands (the host ends a
+  // cancelled transfer at once): EPIPE ends the relay, not a SIGPIPE the test.
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
   ::fcntl(socket_.get(), F_SETFL, O_NONBLOCK);
   ::fcntl(program.get(), F_SETFL, O_NONBLOCK);
   std::string toHost;
