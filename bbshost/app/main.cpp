@@ -11,6 +11,7 @@
 #include "bbshost/app/exit_status.h"
 #include "bbshost/app/host_main.h"
 #include "bbshost/app/host_options.h"
+#include "bbshost/local/standard_descriptors.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int attach(const lorvex::bbshost::AttachOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  lorvex::bbshost::openClosedStandardDescriptors();
   int exitCode = 0;
   const auto command = lorvex::bbshost::parseCommand(argc, argv, exitCode);
   if (!command) return exitCode;

@@ -112,7 +112,7 @@ TEST_F(DoorPage, TheAttachCommandWorksFromAnywhere) {
                .arguments = {"--stdio", "--home", ".", "--pex-dir", BBSHOST_TEST_PEX_DIR, "--logs", "node1",
                              "--page-command", script.string(), "--page-arg", told.string(), "echo"},
                .environment = {{"LANG", "C.UTF-8"}},
-               .ignoredSignals = {},
+               .inherited = {},
                .directory = home_});
   ASSERT_TRUE(caller.shows("READY")) << caller.output();
   ASSERT_TRUE(appears(told));

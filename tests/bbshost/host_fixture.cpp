@@ -23,7 +23,7 @@ HostProcess& HostFixture::start(const std::vector<std::string>& options, const s
   all.insert(all.end(), options.begin(), options.end());
   all.push_back(pex);
   all.insert(all.end(), arguments.begin(), arguments.end());
-  host_ = std::make_unique<HostProcess>(all, ignoredSignals_, sysopTerminal_);
+  host_ = std::make_unique<HostProcess>(all, inherited_, sysopTerminal_);
   return *host_;
 }
 

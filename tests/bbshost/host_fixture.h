@@ -27,7 +27,7 @@ class HostFixture : public ::testing::Test {
   std::vector<std::string> homeLines(const std::string& name) const;
 
   std::filesystem::path home_;
-  std::vector<int> ignoredSignals_;  // the host starts with these ignored
+  Inherited inherited_;              // what the host inherits: signals, descriptors, terminal
   SysopTerminal sysopTerminal_;      // how the host's terminal takes its bytes
   std::unique_ptr<HostProcess> host_;
 };

@@ -4,12 +4,12 @@
 
 namespace lorvex::bbshost::testing {
 
-HostProcess::HostProcess(const std::vector<std::string>& arguments, const std::vector<int>& ignoredSignals,
+HostProcess::HostProcess(const std::vector<std::string>& arguments, const Inherited& inherited,
                          SysopTerminal terminal)
     : PtyProcess(PtyStart{BBSHOST_BINARY,
                           arguments,
                           {{"LANG", "C.UTF-8"}, {"SHELL", "/bin/sh"}},
-                          ignoredSignals,
+                          inherited,
                           terminal.charset,
                           terminal.c1,
                           {},

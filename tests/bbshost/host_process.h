@@ -29,9 +29,9 @@ struct SysopTerminal {
 class HostProcess : public PtyProcess {
  public:
   // Starts the bbshost binary with the arguments, LANG=C.UTF-8 and
-  // SHELL=/bin/sh, on an 80x25 pseudo-terminal; the signals named start
-  // ignored, as some BBSes start their doors.
-  explicit HostProcess(const std::vector<std::string>& arguments, const std::vector<int>& ignoredSignals = {},
+  // SHELL=/bin/sh, on an 80x25 pseudo-terminal; with the signals,
+  // descriptors and terminal inherited as some BBSes start their doors.
+  explicit HostProcess(const std::vector<std::string>& arguments, const Inherited& inherited = {},
                        SysopTerminal terminal = {});
 
   // The sysop's terminal, under the names the host's tests read best with.

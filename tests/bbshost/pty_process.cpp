@@ -12,6 +12,26 @@
 #include <cstdlib>
 
 namespace lorvex::bbshost::testing {
+namespace {
+
+// In the child: the terminal on 0, 1 and 2 (the session's own unless told
+// otherwise), then what the program is to inherit.
+void inherit(const Inherited& inherited, int terminal) {
+  if (inherited.controllingTerminal) {
+    ::login_tty(::dup(terminal));
+  } else {
+    ::setsid();
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(terminal, fd);
+  }
+  for (const int number : inherited.ignoredSignals) ::signal(number, SIG_IGN);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (const int number : inherited.blockedSignals) sigaddset(&blocked, number);
+  ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+  for (const int fd : inherited.closedDescriptors) ::close(fd);
+}
+
+}  // namespace
 
 PtyProcess::PtyProcess(const PtyStart& start) : screen_(start.terminal, start.terminalC1) {
   winsize size{};
@@ -21,10 +41,10 @@ PtyProcess::PtyProcess(const PtyStart& start) : screen_(start.terminal, start.te
   pid_ = ::fork();
   if (pid_ != 0) return;
   ::close(master_);
-  ::login_tty(::dup(slave_));
+  inherit(start.inherited, slave_);
   ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   for (const auto& [name, value] : start.environment) ::setenv(name.c_str(), value.c_str(), 1);
-  for (const int number : start.ignoredSignals) ::signal(number, SIG_IGN);
+  for (const auto& [name, value] : start.inherited.environment) ::setenv(name.c_str(), value.c_str(), 1);
   if (!start.directory.empty() && ::chdir(start.directory.c_str()) != 0) ::_exit(126);
   std::string program = start.program;
   std::vector<std::string> copies = start.arguments;

@@ -25,14 +25,24 @@ using namespace std::chrono_literals;
 // Generous: the sanitizer builds are slow, and nothing here is timed.
 inline constexpr std::chrono::seconds kPatience = 30s;
 
+// What a program inherits from whoever starts it, where BBSes, inetd,
+// systemd and scripts leave it other than a login shell does.
+struct Inherited {
+  std::vector<int> ignoredSignals;     // start ignored
+  std::vector<int> blockedSignals;     // start blocked
+  std::vector<int> closedDescriptors;  // of 0, 1 and 2, closed after the terminal is put there
+  bool controllingTerminal = true;     // false: the terminal is not the session's (setsid)
+  std::vector<std::pair<std::string, std::string>> environment;  // over the program's own
+};
+
 struct PtyStart {
   std::string program;
   std::vector<std::string> arguments;
   // Set in the child before the program starts (ASAN_OPTIONS is always set
   // so that a sanitizer's leak report does not change the exit status).
   std::vector<std::pair<std::string, std::string>> environment;
-  // Signals the program starts with ignored, as some BBSes start their doors.
-  std::vector<int> ignoredSignals;
+  // Signals, descriptors and terminal as some BBSes start their doors.
+  Inherited inherited;
   // How the test's terminal takes the bytes it is sent.
   ansi::Charset terminal = ansi::Charset::utf8;
   ansi::C1Bytes terminalC1 = ansi::C1Bytes::glyphs;

@@ -27,7 +27,7 @@ class TransferSession : public HostFixture {
  protected:
   TransferSession() {
     // As some BBSes start their doors: the host must still learn how lrzsz ended.
-    ignoredSignals_ = {SIGCHLD};
+    inherited_.ignoredSignals = {SIGCHLD};
     filesDir_ = home_ / "files";
     callerDir_ = home_ / "caller";
     std::filesystem::create_directories(filesDir_ / "uploads");
