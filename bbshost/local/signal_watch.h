@@ -33,8 +33,6 @@ class SignalWatch : public SignalSource {
   // Makes number pending again, for the next reader: a wait that had to
   // look at the signals itself (the shell's) leaves them to the session.
   void putBack(int number);
-  // The signal mask the process had before: the one a child gets.
-  const sigset_t& originalMask() const { return originalMask_; }
   // Drops SIGINT and SIGQUIT that came meanwhile: the sysop's Ctrl-C in the shell.
   void dropKeyboardSignals();
 

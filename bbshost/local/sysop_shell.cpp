@@ -39,18 +39,24 @@ sigset_t defaultedSignals() {
 
 // Its own process group, so that it can be hung up without the host; on a
 // terminal that group is made the foreground one before the shell starts.
-pid_t spawnShell(const SignalWatch& signals, const LocalTerminal& terminal) {
+// No signal blocked and no descriptor past its three, whatever the host
+// inherited: a BBS's mask (SIGHUP, SIGTERM held) would pass to every job the
+// sysop starts, and keep them from the hang-up that ends them with the shell.
+pid_t spawnShell(const LocalTerminal& terminal) {
   const char* shell = std::getenv("SHELL");
   const std::string program = shell != nullptr && *shell != '\0' ? shell : "/bin/sh";
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setsigmask(&attributes, &signals.originalMask());
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
   const sigset_t defaulted = defaultedSignals();
   posix_spawnattr_setsigdefault(&attributes, &defaulted);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   if (terminal.isTerminal()) posix_spawn_file_actions_addtcsetpgrp_np(&actions, terminal.inputDescriptor());
   std::string argument0 = program;
   char* const argv[] = {argument0.data(), nullptr};
@@ -157,7 +163,7 @@ void runSysopShell(LocalTerminal& terminal, SignalWatch& signals) {
   terminal.restore();
   terminal.send(kNotice);
   std::optional<int> ending;
-  const pid_t child = spawnShell(signals, terminal);
+  const pid_t child = spawnShell(terminal);
   if (child > 0) {
     ShellChild shell(child);
     ending = waitForShell(shell, terminal, signals);

@@ -8,11 +8,12 @@ namespace lorvex::bbshost {
 
 // Runs $SHELL (else /bin/sh) in the terminal's own mode, in a process group
 // of its own that has the terminal, and waits for it to end; then raw mode
-// again. The shell gets the signal mask and dispositions the host started
-// with; a Ctrl-C typed in it does not end the host. A signal that ends the
-// host ends the shell too (SIGHUP and SIGTERM to its process group and the
-// job it runs, SIGKILL to what is left after a short wait), and is left
-// pending for the session to end on.
+// again. The shell starts with no signal blocked, the signals the host
+// handles at their defaults, and no descriptor but its three, whatever the
+// host was started with; a Ctrl-C typed in it does not end the host. A
+// signal that ends the host ends the shell too (SIGHUP and SIGTERM to its
+// process group and the job it runs, SIGKILL to what is left after a short
+// wait), and is left pending for the session to end on.
 void runSysopShell(LocalTerminal& terminal, SignalWatch& signals);
 
 }  // namespace lorvex::bbshost
