@@ -37,8 +37,16 @@ sigset_t defaultedSignals() {
   return set;
 }
 
-// Its own process group, so that it can be hung up without the host; on a
-// terminal that group is made the foreground one before the shell starts.
+// True when the terminal is the controlling terminal of the host's session.
+// A host started under setsid, or handed a terminal its session did not
+// open, has one no process group can be given.
+bool controlsSession(const LocalTerminal& terminal) {
+  return terminal.isTerminal() && ::tcgetpgrp(terminal.inputDescriptor()) >= 0;
+}
+
+// Its own process group, so that it can be hung up without the host; on the
+// session's terminal that group is made the foreground one before the shell
+// starts.
 // No signal blocked and no descriptor past its three, whatever the host
 // inherited: a BBS's mask (SIGHUP, SIGTERM held) would pass to every job the
 // sysop starts, and keep them from the hang-up that ends them with the shell.
@@ -57,7 +65,7 @@ pid_t spawnShell(const LocalTerminal& terminal) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  if (terminal.isTerminal()) posix_spawn_file_actions_addtcsetpgrp_np(&actions, terminal.inputDescriptor());
+  if (controlsSession(terminal)) posix_spawn_file_actions_addtcsetpgrp_np(&actions, terminal.inputDescriptor());
   std::string argument0 = program;
   char* const argv[] = {argument0.data(), nullptr};
   pid_t child = -1;

@@ -7,8 +7,8 @@
 namespace lorvex::bbshost {
 
 // Runs $SHELL (else /bin/sh) in the terminal's own mode, in a process group
-// of its own that has the terminal, and waits for it to end; then raw mode
-// again. The shell starts with no signal blocked, the signals the host
+// of its own that has the terminal (when it is the session's), and waits for
+// it to end; then raw mode again. The shell starts with no signal blocked, the signals the host
 // handles at their defaults, and no descriptor but its three, whatever the
 // host was started with; a Ctrl-C typed in it does not end the host. A
 // signal that ends the host ends the shell too (SIGHUP and SIGTERM to its

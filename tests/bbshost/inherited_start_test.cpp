@@ -55,5 +55,19 @@ TEST_F(InheritedStart, TheShellGetsNoBlockedSignalAndNoDescriptorOfTheStarters) 
   EXPECT_TRUE(host.localShows("[shell done]"));
 }
 
+// Under setsid, or a supervisor that hands the host a terminal its session
+// does not control: the shell still starts, without job control.
+TEST_F(InheritedStart, TheShellRunsOnATerminalThatIsNotTheSessions) {
+  inherited_.controllingTerminal = false;
+  HostProcess& host = start({"--local"});
+  ASSERT_TRUE(enterShell(host));
+  host.sysopTypes("echo SHELL_$((6*7))\n");
+  EXPECT_TRUE(host.localShows("SHELL_42"));
+  host.sysopTypes("exit\n");
+  EXPECT_TRUE(host.localShows("[shell done]"));
+  host.sysopTypes("\x1b");
+  EXPECT_EQ(host.wait(), kExitDone);
+}
+
 }  // namespace
 }  // namespace lorvex::bbshost::testing
