@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -53,6 +55,16 @@ int describe(posix_spawnattr_t& attributes) {
   return result;
 }
 
+// A bare name not found was looked for in the host's PATH, which may not be
+// the one the sysop's own shell has (a BBS or a service often gives its
+// doors a short one): it is named.
+std::string notFoundNote(const std::string& program, int result) {
+  if (result != ENOENT || program.find('/') != std::string::npos) return "";
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return "; no PATH is set, so only /bin and /usr/bin were looked in";
+  return std::string("; the PATH is ") + (*path == '\0' ? "empty" : path);
+}
+
 }  // namespace
 
 std::optional<pid_t> spawnProgram(const SpawnRequest& request, std::string& error) {
@@ -76,7 +88,8 @@ std::optional<pid_t> spawnProgram(const SpawnRequest& request, std::string& erro
                           pointers(environment).data());
   }
   if (result != 0) {
-    error = "cannot run " + request.argv.front() + ": " + std::strerror(result);
+    error = "cannot run " + request.argv.front() + ": " + std::strerror(result) +
+            notFoundNote(request.argv.front(), result);
     return std::nullopt;
   }
   return pid;

@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "tests/sysop_console/console_harness.h"
@@ -74,6 +75,15 @@ TEST(PageCommand, RunsWithoutATerminalInASessionOfItsOwn) {
   EXPECT_NE(ended.lines[2], std::to_string(::getsid(0)));
 }
 
+// text with {PATH} as the host's PATH, where a program was looked for.
+std::string withPath(std::string text) {
+  const std::string placeholder = "{PATH}";
+  if (const std::size_t at = text.find(placeholder); at != std::string::npos) {
+    text.replace(at, placeholder.size(), std::getenv("PATH"));
+  }
+  return text;
+}
+
 struct FailureCase {
   const char* label;
   std::vector<std::string> argv;
@@ -93,17 +103,21 @@ TEST_P(PageCommandFailure, IsToldNotHidden) {
     EXPECT_EQ(waitFor(*command).status, GetParam().status);
   } else {
     EXPECT_FALSE(command);
-    EXPECT_EQ(error, GetParam().error);
+    EXPECT_EQ(error, withPath(GetParam().error));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageCommandFailure,
-    ::testing::Values(FailureCase{"NotFound", {"lorvex-no-such-pager"},
-                                  "cannot run lorvex-no-such-pager: No such file or directory", 0},
-                      FailureCase{"ACommandLineAsItsName", {"notify-send Lorvex"},
-                                  "cannot run notify-send Lorvex: No such file or directory (a program, not a command "
-                                  "line: give each argument with --page-arg; no shell reads it)", 0},
+    ::testing::Values(FailureCase{"NotFound",
+                                  {"lorvex-no-such-pager"},
+                                  "cannot run lorvex-no-such-pager: No such file or directory; the PATH is {PATH}",
+                                  0},
+                      FailureCase{"ACommandLineAsItsName",
+                                  {"notify-send Lorvex"},
+                                  "cannot run notify-send Lorvex: No such file or directory; the PATH is {PATH} (a "
+                                  "program, not a command line: give each argument with --page-arg; no shell reads it)",
+                                  0},
                       FailureCase{"NonZero", {"false"}, "", 1},
                       FailureCase{"Killed", {"sh", "-c", "kill -9 $$"}, "", -1}),
     [](const auto& test) { return std::string(test.param.label); });

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -80,11 +81,55 @@ TEST(ChildProcess, StartsWithNoSignalBlocked) {
   EXPECT_EQ(status, std::vector<std::string>{"SigBlk:\t0000000000000000"});
 }
 
-TEST(ChildProcess, AMissingProgramIsAnError) {
+// The host's PATH for one test, put back afterwards; nullptr: unset.
+class PathScope {
+ public:
+  explicit PathScope(const char* path) : previous_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    if (path != nullptr) {
+      ::setenv("PATH", path, 1);
+    } else {
+      ::unsetenv("PATH");
+    }
+  }
+  ~PathScope() { ::setenv("PATH", previous_.c_str(), 1); }
+  PathScope(const PathScope&) = delete;
+  PathScope& operator=(const PathScope&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+struct MissingCase {
+  const char* label;
+  const char* path;     // the host's PATH; nullptr: none set
+  const char* program;  // as the host names it
+  const char* error;
+};
+
+class MissingProgram : public ::testing::TestWithParam<MissingCase> {};
+
+// A BBS or service may give its doors a PATH short of lrzsz's folder, where
+// the sysop's own shell finds sz: the error names the PATH looked in.
+TEST_P(MissingProgram, IsAnErrorThatNamesWhereItWasLookedFor) {
+  const PathScope path(GetParam().path);
   std::string error;
-  EXPECT_FALSE(ChildProcess::start({"lorvex-no-such-program"}, "/", 0, 2, error));
-  EXPECT_EQ(error, "cannot run lorvex-no-such-program: No such file or directory");
+  EXPECT_FALSE(ChildProcess::start({GetParam().program}, "/", 0, 2, error));
+  EXPECT_EQ(error, GetParam().error);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingProgram,
+    ::testing::Values(MissingCase{"APathWithoutIt", "/nonexistent-lorvex:/nonexistent-too", "sz",
+                                  "cannot run sz: No such file or directory; the PATH is "
+                                  "/nonexistent-lorvex:/nonexistent-too"},
+                      MissingCase{"NoPath", nullptr, "lorvex-no-such-program",
+                                  "cannot run lorvex-no-such-program: No such file or directory; no PATH is set, so "
+                                  "only /bin and /usr/bin were looked in"},
+                      MissingCase{"AnEmptyPath", "", "lorvex-no-such-program",
+                                  "cannot run lorvex-no-such-program: No such file or directory; the PATH is empty"},
+                      MissingCase{"APathNamed", "/usr/bin", "/nonexistent-lorvex/sz",
+                                  "cannot run /nonexistent-lorvex/sz: No such file or directory"}),
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST(SigpipeBlock, AWriteToAClosedConnectionFailsInsteadOfEndingTheHost) {
   auto [ours, theirs] = testing::socketPair();
