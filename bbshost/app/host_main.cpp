@@ -212,7 +212,7 @@ int runAtTerminal(const HostRun& run) {
   SessionSetup setup = sessionSetup(run);
   if (caller) setup.remoteCharset = caller->charset();
   terminal.enterRawMode();
-  SessionPorts ports{terminal, caller.get(), &run.signals, [&] { runSysopShell(terminal, run.signals); },
+  SessionPorts ports{terminal, caller.get(), &run.signals, [&] { return runSysopShell(terminal, run.signals); },
                      [&] {
                        terminal.restore();
                        std::_Exit(kExitStuck);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -50,7 +51,8 @@ bool controlsSession(const LocalTerminal& terminal) {
 // No signal blocked and no descriptor past its three, whatever the host
 // inherited: a BBS's mask (SIGHUP, SIGTERM held) would pass to every job the
 // sysop starts, and keep them from the hang-up that ends them with the shell.
-pid_t spawnShell(const LocalTerminal& terminal) {
+// On failure error says why ("/bin/zsh: No such file or directory").
+pid_t spawnShell(const LocalTerminal& terminal, std::string& error) {
   const char* shell = std::getenv("SHELL");
   const std::string program = shell != nullptr && *shell != '\0' ? shell : "/bin/sh";
   posix_spawnattr_t attributes;
@@ -69,7 +71,10 @@ pid_t spawnShell(const LocalTerminal& terminal) {
   std::string argument0 = program;
   char* const argv[] = {argument0.data(), nullptr};
   pid_t child = -1;
-  if (::posix_spawn(&child, program.c_str(), &actions, &attributes, argv, environ) != 0) child = -1;
+  if (const int result = ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv, environ); result != 0) {
+    child = -1;
+    error = program + ": " + std::strerror(result);
+  }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   return child;
@@ -167,21 +172,22 @@ void takeTerminalBack(int descriptor) {
 
 }  // namespace
 
-void runSysopShell(LocalTerminal& terminal, SignalWatch& signals) {
+std::optional<std::string> runSysopShell(LocalTerminal& terminal, SignalWatch& signals) {
   terminal.restore();
   terminal.send(kNotice);
   std::optional<int> ending;
-  const pid_t child = spawnShell(terminal);
+  std::string error;
+  const pid_t child = spawnShell(terminal, error);
   if (child > 0) {
     ShellChild shell(child);
     ending = waitForShell(shell, terminal, signals);
-  } else {
-    terminal.send("The shell could not be started.\r\n");
   }
   if (terminal.isTerminal()) takeTerminalBack(terminal.inputDescriptor());
   signals.dropKeyboardSignals();
   terminal.enterRawMode();
   if (ending) signals.putBack(*ending);
+  if (child > 0) return std::nullopt;
+  return error;
 }
 
 }  // namespace lorvex::bbshost

@@ -81,10 +81,15 @@ void Session::runShell() {
   }
   flush();
   log_.write("sysop shell started");
-  ports_.runShell();
-  log_.write("sysop shell ended");
+  const std::optional<std::string> failure = ports_.runShell();
+  log_.write(failure ? "sysop shell could not be started: " + *failure : "sysop shell ended");
   pump_.callerActive();
   repaintLocal();
+  // Said after the repaint, which would paint over it at once.
+  if (failure) {
+    sysopNotice_.show(local_, "The shell could not be started: " + *failure, 0x4F);
+    local_.flush();
+  }
 }
 
 }  // namespace lorvex::bbshost

@@ -60,8 +60,9 @@ struct SessionPorts {
   Endpoint* remote = nullptr;       // null: no caller (local mode)
   SignalSource* signals = nullptr;  // null: no signals watched
   // Menu function 7: the sysop's shell on the local terminal; empty when
-  // there is none.
-  std::function<void()> runShell;
+  // there is none. It answers why the shell could not be started, or
+  // nothing once it ran.
+  std::function<std::optional<std::string>()> runShell;
   // The door keeps waiting long after the session ended: the last resort.
   std::function<void()> onStuck;
   // The caller's connection as file transfers use it; null: no transfers.

@@ -69,5 +69,24 @@ TEST_F(InheritedStart, TheShellRunsOnATerminalThatIsNotTheSessions) {
   EXPECT_EQ(host.wait(), kExitDone);
 }
 
+// A shell that cannot be started ($SHELL not installed, the user's process
+// limit reached): the sysop reads why on the chat screen, not in a flash
+// that the chat paints over.
+TEST_F(InheritedStart, AShellThatCannotStartIsSaidOnTheChatScreen) {
+  inherited_.environment = {{"SHELL", "/no/zsh"}};
+  HostProcess& host = start({"--local"});
+  ASSERT_TRUE(host.localShows("READY"));
+  host.sysopTypes("\x13");
+  EXPECT_TRUE(host.waitFor([](const VtermScreen& screen) {
+    return screen.findRow("READY") != 0 &&
+           screen.findRow("The shell could not be started: /no/zsh: No such file or directory") != 0;
+  }));
+  host.sysopTypes("\x1b");
+  EXPECT_EQ(host.wait(), kExitDone);
+  EXPECT_NE(homeFile("BBSHOST.LOG").find("sysop shell could not be started: /no/zsh: No such file or directory"),
+            std::string::npos)
+      << homeFile("BBSHOST.LOG");
+}
+
 }  // namespace
 }  // namespace lorvex::bbshost::testing

@@ -17,7 +17,11 @@ class SessionOperations : public ::testing::Test {
  protected:
   SessionOperations() {
     setup_.pexDir = BBSHOST_TEST_PEX_DIR;
-    session_.emplace(setup_, SessionPorts{sysop_, &caller_, nullptr, [this] { ++shells_; }, {}});
+    const auto shell = [this] {
+      ++shells_;
+      return std::optional<std::string>();
+    };
+    session_.emplace(setup_, SessionPorts{sysop_, &caller_, nullptr, shell, {}});
   }
 
   std::string sysopRow(int row) const { return session_->local().screen().rowText(row); }
