@@ -49,6 +49,10 @@ InputPump::InputPump(TerminalSide& local, TerminalSide* remote, SignalSource* si
 
 std::optional<SideKey> InputPump::take() {
   if (const auto key = takeSysop()) return key;
+  return takeCaller();
+}
+
+std::optional<SideKey> InputPump::takeCaller() {
   if (callerKeys_.empty()) return std::nullopt;
   const SideKey key{Side::caller, callerKeys_.front()};
   callerKeys_.pop_front();
@@ -132,8 +136,11 @@ void InputPump::serve(const Watches& watched, TimePoint now, std::vector<int>* s
       case What::localOutput: local_.sendHeld(); break;
       case What::remoteInput: readSide(*remote_, Side::caller, now, nullptr); break;
       // What the caller sent before it went is of no use any more: the
-      // session ends now, as it would when the end of input was read.
-      case What::remoteHangUp: end(Ending::callerHungUp); break;
+      // session ends now, without the door working through the flood held.
+      case What::remoteHangUp:
+        callerKeys_.clear();
+        end(Ending::callerHungUp);
+        break;
       case What::remoteOutput: remote_->sendHeld(); break;
       case What::signals: readSignal(sysopKeys == nullptr); break;
     }

@@ -60,6 +60,8 @@ class InputPump {
   std::optional<SideKey> take();
   // The first of the sysop's keys; the caller's stay queued, in order.
   std::optional<SideKey> takeSysop();
+  // The first of the caller's keys; the sysop's stay queued.
+  std::optional<SideKey> takeCaller();
   bool empty() const { return sysopKeys_.empty() && callerKeys_.empty(); }
   // Also a side found gone when it was written to ends the session.
   Ending ending() const;

@@ -65,6 +65,11 @@ std::optional<SideKey> Session::Edges::nextKey(bool wait) {
   if (wait) pollRead_ = false;
   for (;;) {
     if (pump.ending() != Ending::none) {
+      // What the caller typed before it went is still the door's to read: a
+      // line typed while the door was busy (Eliza typing, a MaftFade frame)
+      // reaches the log. Only the caller's: the sysop's could start a shell
+      // or a transfer after the end.
+      if (const auto typed = pump.takeCaller()) return typed;
       session_.flush();
       noteEnding();
       return std::nullopt;

@@ -259,5 +259,40 @@ TEST_F(TelnetSession, ALineModeCallersOwnEchoIsPaintedOver) {
   EXPECT_EQ(host.wait(), kExitDone);
 }
 
+struct BusyDoorCase {
+  const char* name;
+  const char* demoSetting;             // a line of the demo's LORVEX.INI
+  const char* setting;                 // what takes its place
+  std::vector<std::string> arguments;  // the door's
+};
+
+class HangUpWhileBusy : public TelnetSession, public ::testing::WithParamInterface<BusyDoorCase> {};
+
+// The caller types a line while the door is busy (a MaftFade frame after
+// each key, Eliza typing her greeting) and hangs up at once: what it typed
+// is in the chat log all the same.
+TEST_P(HangUpWhileBusy, TheLineTypedIsInTheLog) {
+  copyDemoHome();
+  std::string settings = homeFile("LORVEX.INI");
+  const std::string demoSetting = GetParam().demoSetting;
+  settings.replace(settings.find(demoSetting), demoSetting.size(), GetParam().setting);
+  std::ofstream(home_ / "LORVEX.INI", std::ios::binary | std::ios::trunc) << settings;
+  HostProcess& host = start({"--listen", "127.0.0.1:0", "--logs", home_.string()}, "lorvex", GetParam().arguments);
+  TelnetTestClient client(host.port(), "XTERM", ansi::Charset::utf8);
+  ASSERT_TRUE(client.shows("[Guest Caller]"));
+  client.type("over and out\r");
+  client.hangUp();
+  EXPECT_EQ(host.wait(), kExitCallerHungUp);
+  const std::string log = homeFile("LORVEX.LOG");
+  EXPECT_NE(log.find("User  : over and out\r\n"), std::string::npos) << log;
+  EXPECT_NE(homeFile("BBSHOST.LOG").find("caller hung up"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HangUpWhileBusy,
+    ::testing::Values(BusyDoorCase{"MaftFade", "ColorMode = 0", "ColorMode = 3", {}},
+                      BusyDoorCase{"ElizaTyping", "ElizaTypeRate = 200", "ElizaTypeRate = 30000", {"ELIZA", "1"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 }  // namespace
 }  // namespace lorvex::bbshost::testing
