@@ -140,9 +140,11 @@ void Session::runTransfer(const transfer::TransferRequest& request, TransferScre
   }
   transfer::TransferReport report = transfer::runTransfer(timed, *ports_.callerLink, screen);
   // The screen asks the transfer to stop once the session is ending too: a
-  // signal did, not the sysop.
+  // signal or the sysop's terminal closing did, not the sysop.
   if (report.end == TransferEnd::cancelledBySysop && pump_.ending() == Ending::signalled) {
     report.end = TransferEnd::hostStopping;
+  } else if (report.end == TransferEnd::cancelledBySysop && pump_.ending() == Ending::sysopLeft) {
+    report.end = TransferEnd::sysopLeft;
   }
   pump_.callerActive();
   remote_->repaint();

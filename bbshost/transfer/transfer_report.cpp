@@ -18,6 +18,7 @@ std::string ending(const TransferReport& report) {
     case TransferEnd::cancelledBySysop: return "Cancelled by the sysop.";
     case TransferEnd::cancelledByCaller: return "Cancelled by the caller.";
     case TransferEnd::hostStopping: return "Stopped: the host was told to stop.";
+    case TransferEnd::sysopLeft: return "Stopped: the sysop's terminal closed.";
     case TransferEnd::timedOut: return "The caller went silent; the transfer was ended.";
     case TransferEnd::hungUp: return "The caller hung up.";
     case TransferEnd::altered: return "The BBS alters the bytes: use its file section, or a byte-clean socket door.";

@@ -27,6 +27,7 @@ enum class TransferEnd {
   cancelledBySysop,  // the sink asked to cancel
   cancelledByCaller, // the caller sent the ZMODEM cancel
   hostStopping,      // the host was told to stop (a signal): the session ends
+  sysopLeft,         // the sysop's terminal closed: the session ends
   timedOut,          // the peer went silent for the idle timeout
   hungUp,            // the caller's connection is gone
   altered,           // the path to the caller alters the bytes: ZMODEM cannot pass

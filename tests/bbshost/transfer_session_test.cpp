@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -241,9 +242,18 @@ TEST_F(TransferSession, AHangUpDuringATransferEndsTheSession) {
   EXPECT_NE(homeFile("BBSHOST.LOG").find("The caller hung up."), std::string::npos);
 }
 
-// A signal ends the session mid-transfer: the transfer stops, and neither
-// the screen nor the log lays it at the sysop's door.
-TEST_F(TransferSession, ASignalDuringATransferIsNoCancelOfTheSysops) {
+struct StopCase {
+  const char* name;
+  std::function<void(HostProcess&)> stop;
+  int status;
+  const char* said;  // the transfer's last word in BBSHOST.LOG
+};
+
+class TransferStopped : public TransferSession, public ::testing::WithParamInterface<StopCase> {};
+
+// The session ends mid-transfer for a reason not the sysop's: the transfer
+// stops, and neither the screen nor the log lays it at the sysop's door.
+TEST_P(TransferStopped, IsNoCancelOfTheSysops) {
   files::writeFile(filesDir_ / "big.bin", files::noise(20'000'000, 7));
   connect();
   host_->sysopTypes("D");
@@ -251,13 +261,21 @@ TEST_F(TransferSession, ASignalDuringATransferIsNoCancelOfTheSysops) {
   host_->sysopTypes("big.bin\r");
   const auto caller = callerRuns({"rz", "-b"}, kSenderStarts);
   ASSERT_TRUE(host_->localShows("Sending big.bin"));
-  host_->signal(SIGTERM);
-  EXPECT_EQ(host_->wait(), kExitSignalled);
+  GetParam().stop(*host_);
+  EXPECT_EQ(host_->wait(), GetParam().status);
   caller->finish();
   const std::string log = homeFile("BBSHOST.LOG");
-  EXPECT_NE(log.find("Stopped: the host was told to stop."), std::string::npos) << log;
+  EXPECT_NE(log.find(std::string("transfer: 0 files sent, 1 failed. ") + GetParam().said), std::string::npos) << log;
   EXPECT_EQ(log.find("Cancelled by the sysop"), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransferStopped,
+                         ::testing::Values(StopCase{"BySigterm", [](HostProcess& host) { host.signal(SIGTERM); },
+                                                    kExitSignalled, "Stopped: the host was told to stop."},
+                                           StopCase{"ByTheSysopsTerminalClosing",
+                                                    [](HostProcess& host) { host.closeTerminal(); }, kExitSysopLeft,
+                                                    "Stopped: the sysop's terminal closed."}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace lorvex::bbshost::testing
