@@ -1,9 +1,12 @@
 // bbshost with a real caller over loopback telnet.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "bbshost/app/exit_status.h"
 #include "tests/bbshost/host_fixture.h"
@@ -210,24 +213,84 @@ TEST_F(TelnetSession, ACp437CallersBoxGlyphsReachBothScreens) {
   EXPECT_EQ(host.wait(), kExitDone);
 }
 
-// The real door: a caller who hangs up mid-chat leaves a whole log behind.
-TEST_F(TelnetSession, TheDoorShutsDownNormallyWhenTheCallerHangsUp) {
+struct GoneCase {
+  const char* name;
+  bool stalled;  // the caller stops reading first, and the host fills its window
+  std::function<void(TelnetTestClient&, HostProcess&)> go;
+  int status;
+  const char* logged;  // BBSHOST.LOG's line for the end
+};
+
+class DoorLeft : public TelnetSession, public ::testing::WithParamInterface<GoneCase> {};
+
+void resetOnClose(TelnetTestClient& client) {
+  const linger abort{1, 0};
+  ::setsockopt(client.socket(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  client.hangUp();
+}
+
+// The real door, ended mid-chat by the caller going or the host being told
+// to stop: the chat log keeps every line, the unfinished one too, the host
+// log says why, and the sysop's terminal is as it was.
+TEST_P(DoorLeft, MidLineKeepsTheChatLogWhole) {
   copyDemoHome();
   HostProcess& host = start({"--listen", "127.0.0.1:0", "--logs", home_.string()}, "lorvex");
+  const termios before = host.terminalMode();
   TelnetTestClient client(host.port(), "XTERM", ansi::Charset::utf8);
   ASSERT_TRUE(client.shows("[Guest Caller]"));
   client.type("hello sysop\r");
   EXPECT_TRUE(host.localShows("hello sysop"));
+  if (GetParam().stalled) {
+    const int small = 4096;
+    ::setsockopt(client.socket(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    // The help screen and the chat again, on the sysop's screen too, till the caller's window is full.
+    for (int i = 0; i < 4; ++i) {
+      client.type("\x0f");
+      EXPECT_TRUE(host.localShows("Special keys during chat"));
+      client.type("\r");
+      EXPECT_TRUE(host.localShows("[Guest Caller]"));
+    }
+    EXPECT_TRUE(host.waitForLocal([&](const VtermScreen&, const std::string&) {
+      int unread = 0;
+      return ::ioctl(client.socket(), FIONREAD, &unread) == 0 && unread >= small;
+    }));
+  }
   client.type("and goodb");
   EXPECT_TRUE(host.localShows("and goodb"));
-  client.hangUp();
-  EXPECT_EQ(host.wait(), kExitCallerHungUp);
-  EXPECT_FALSE(isRaw(host.terminalMode()));
+  GetParam().go(client, host);
+  EXPECT_EQ(host.wait(), GetParam().status);
+  if (GetParam().status != kExitSysopLeft) {
+    const termios after = host.terminalMode();
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+  }
   const std::string log = homeFile("LORVEX.LOG");
   EXPECT_NE(log.find("Chat with Guest Caller"), std::string::npos) << log;
-  EXPECT_NE(log.find("User  : hello sysop"), std::string::npos) << log;
-  EXPECT_NE(homeFile("BBSHOST.LOG").find("caller hung up"), std::string::npos);
+  EXPECT_NE(log.find("User  : hello sysop\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("User  : and goodb\r\n"), std::string::npos) << log;
+  EXPECT_NE(homeFile("BBSHOST.LOG").find(GetParam().logged), std::string::npos) << homeFile("BBSHOST.LOG");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DoorLeft,
+    ::testing::Values(
+        GoneCase{"CallerClosed", false, [](TelnetTestClient& client, HostProcess&) { client.hangUp(); },
+                 kExitCallerHungUp, "caller hung up"},
+        GoneCase{"CallerReset", false, [](TelnetTestClient& client, HostProcess&) { resetOnClose(client); },
+                 kExitCallerHungUp, "caller hung up"},
+        GoneCase{"CallerStoppedSending", false,
+                 [](TelnetTestClient& client, HostProcess&) { ::shutdown(client.socket(), SHUT_WR); },
+                 kExitCallerHungUp, "caller hung up"},
+        GoneCase{"CallerStalledThenGone", true, [](TelnetTestClient& client, HostProcess&) { resetOnClose(client); },
+                 kExitCallerHungUp, "caller hung up"},
+        GoneCase{"Sighup", false, [](TelnetTestClient&, HostProcess& host) { host.signal(SIGHUP); }, kExitSignalled,
+                 "host told to stop by a signal"},
+        GoneCase{"Sigint", false, [](TelnetTestClient&, HostProcess& host) { host.signal(SIGINT); }, kExitSignalled,
+                 "host told to stop by a signal"},
+        GoneCase{"SysopsTerminalClosed", false, [](TelnetTestClient&, HostProcess& host) { host.closeTerminal(); },
+                 kExitSysopLeft, "sysop's terminal closed"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A caller whose telnet goes to line mode echoes what it types itself, at
 // its cursor and over the chat: the host paints that caller's screen afresh
