@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -138,6 +139,46 @@ TEST_F(DoorMode, StdioCallerHangsUpWhenTheTerminalCloses) {
   EXPECT_EQ(homeLines("ECHO.LOG"), (std::vector<std::string>{"start", "key R 113", "end"}));
   EXPECT_NE(homeFile("BBSHOST.LOG").find("caller hung up"), std::string::npos);
 }
+
+struct DoorEndCase {
+  const char* name;
+  std::function<void(HostProcess&)> end;
+  int status;
+  const char* logged;  // BBSHOST.LOG's line for the end
+};
+
+class StdioDoorEnded : public DoorMode, public ::testing::WithParamInterface<DoorEndCase> {};
+
+// The real door with the caller on standard input and output, ended
+// mid-line: by the caller's terminal closing, by SIGHUP (in a door, the BBS
+// saying the caller has gone) or by SIGTERM. The chat log keeps every line,
+// the unfinished one too.
+TEST_P(StdioDoorEnded, MidLineKeepsTheChatLogWhole) {
+  copyDemoHome();
+  writeDropFile(2, -1);
+  HostProcess& caller = start({"--dropfile", home_.string(), "--logs", home_.string()}, "lorvex");
+  ASSERT_TRUE(caller.localShows("[Jane Caller]"));
+  caller.sysopTypes("hello sysop\r");
+  EXPECT_TRUE(caller.localShows("hello sysop"));
+  caller.sysopTypes("and goodb");
+  EXPECT_TRUE(caller.localShows("and goodb"));
+  GetParam().end(caller);
+  EXPECT_EQ(caller.wait(), GetParam().status);
+  const std::string log = homeFile("LORVEX.LOG");
+  EXPECT_NE(log.find("User  : hello sysop\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("User  : and goodb\r\n"), std::string::npos) << log;
+  EXPECT_NE(homeFile("BBSHOST.LOG").find(GetParam().logged), std::string::npos) << homeFile("BBSHOST.LOG");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StdioDoorEnded,
+                         ::testing::Values(DoorEndCase{"TerminalClosed",
+                                                       [](HostProcess& caller) { caller.closeTerminal(); },
+                                                       kExitCallerHungUp, "caller hung up"},
+                                           DoorEndCase{"Sighup", [](HostProcess& caller) { caller.signal(SIGHUP); },
+                                                       kExitCallerHungUp, "caller hung up"},
+                                           DoorEndCase{"Sigterm", [](HostProcess& caller) { caller.signal(SIGTERM); },
+                                                       kExitSignalled, "host told to stop by a signal"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DoorMode, TheSysopAttachesSeesTheScreenTypesAndComesBack) {
   HostProcess& caller = start({"--stdio", "--logs", home_.string()});
