@@ -1,5 +1,6 @@
 #include "bbshost/console/console_server.h"
 
+#include <fcntl.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 
@@ -15,6 +16,12 @@ namespace {
 // One read() takes at most this much from each terminal, so a flood cannot
 // hold up the door; the rest waits for the next call.
 constexpr std::size_t kReadPerCall = 64 * 1024;
+
+// Told to a terminal that connects when the door has no descriptor for it.
+constexpr std::string_view kOverTheLimit =
+    "The door has no file descriptor left for another terminal: raise its open files limit (ulimit -n).";
+
+FileDescriptor openSpare() { return FileDescriptor(::open("/dev/null", O_RDONLY | O_CLOEXEC)); }
 
 // Told, on their own screens, to the watchers a sysop with another
 // character set pushes out, before their connection ends.
@@ -36,6 +43,7 @@ std::string charsetName(ansi::Charset charset) {
 ConsoleServer::ConsoleServer(std::filesystem::path path, DoorIdentity door)
     : socket_(std::move(path)),
       events_(::epoll_create1(EPOLL_CLOEXEC)),
+      spare_(openSpare()),
       door_(std::move(door)),
       since_(std::time(nullptr)) {
   if (!events_.valid()) throw std::runtime_error(std::string("sysop console: cannot poll: ") + std::strerror(errno));
@@ -86,7 +94,12 @@ bool ConsoleServer::send(std::string_view bytes) {
 }
 
 void ConsoleServer::acceptWaiting(EndpointInput& input) {
-  for (FileDescriptor fd = socket_.accept(); fd.valid(); fd = socket_.accept()) {
+  for (;;) {
+    FileDescriptor fd = socket_.accept();
+    if (!fd.valid()) {
+      if (errno == EMFILE || errno == ENFILE) refuseOverTheLimit();
+      return;
+    }
     if (!peerMayAttach(fd.get())) {
       refuse(fd.get(), "Only the sysop's user can attach to this door.");
       continue;
@@ -105,6 +118,13 @@ void ConsoleServer::acceptWaiting(EndpointInput& input) {
     }
     clients_.emplace_back(std::move(fd), events_.get(), kConsoleBacklogCap);
   }
+}
+
+void ConsoleServer::refuseOverTheLimit() {
+  if (!spare_.valid()) return;
+  spare_.close();
+  if (const FileDescriptor fd = socket_.accept(); fd.valid()) refuse(fd.get(), kOverTheLimit);
+  spare_ = openSpare();
 }
 
 void ConsoleServer::readClient(ConsoleClient& client, EndpointInput& input) {

@@ -70,6 +70,10 @@ class ConsoleServer final : public Endpoint {
 
  private:
   void acceptWaiting(EndpointInput& input);
+  // A terminal the process has no descriptor for would wait in the
+  // listener's queue and keep it readable, the wait spinning on it: the
+  // spare descriptor makes room to take it and tell it why it cannot come in.
+  void refuseOverTheLimit();
   void readClient(ConsoleClient& client, EndpointInput& input);
   void takeGreeting(ConsoleClient& client, std::string_view bytes, EndpointInput& input);
   // Why a terminal that greeted so may not come in; nullopt: it may.
@@ -82,6 +86,7 @@ class ConsoleServer final : public Endpoint {
 
   ConsoleSocket socket_;
   FileDescriptor events_;  // epoll: the listener and every terminal as one descriptor
+  FileDescriptor spare_;   // /dev/null, closed for a moment when descriptors run out
   DoorIdentity door_;
   std::time_t since_;
   std::list<ConsoleClient> clients_;  // a list: each registers its own descriptor and stays put

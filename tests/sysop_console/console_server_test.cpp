@@ -2,13 +2,17 @@
 // greeting, and a sysop's terminal that cannot keep up.
 #include "bbshost/console/console_server.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "bbshost/console/console_protocol.h"
 #include "tests/sysop_console/console_harness.h"
@@ -144,6 +148,56 @@ TEST(ConsoleServer, ASilentConnectionGivesWayToTheSysop) {
   EXPECT_EQ(sysop.readLine(), "OK");
   EXPECT_TRUE(server.attached());
   EXPECT_EQ(silent.readLine(), std::nullopt);
+}
+
+// Every descriptor the process may open taken, under an open files limit
+// lowered for the while; both are given back when it goes.
+class DescriptorsUsedUp {
+ public:
+  DescriptorsUsedUp() {
+    ::getrlimit(RLIMIT_NOFILE, &before_);
+    rlimit lowered = before_;
+    lowered.rlim_cur = std::min<rlim_t>(256, before_.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+    for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) {
+      taken_.emplace_back(fd);
+    }
+  }
+  ~DescriptorsUsedUp() {
+    taken_.clear();
+    ::setrlimit(RLIMIT_NOFILE, &before_);
+  }
+  DescriptorsUsedUp(const DescriptorsUsedUp&) = delete;
+  DescriptorsUsedUp& operator=(const DescriptorsUsedUp&) = delete;
+
+ private:
+  rlimit before_{};
+  std::vector<FileDescriptor> taken_;
+};
+
+// A terminal the door has no descriptor for is told why and let go: left in
+// the listener's queue it would keep the door's wait waking for nothing, and
+// the sysop would look at a blank screen.
+TEST(ConsoleServer, ATerminalPastTheOpenFilesLimitIsToldWhy) {
+  ScratchDir logs;
+  ConsoleServer server(socketIn(logs));
+  const RawConnection refused(server.path());
+  refused.send(greetingLine(ansi::Charset::utf8));
+  {
+    const DescriptorsUsedUp usedUp;
+    server.read();
+  }
+  const std::optional<std::string> line = refused.readLine();
+  ASSERT_TRUE(line.has_value()) << "the terminal was left waiting";
+  EXPECT_EQ(parseReply(*line).reason,
+            "The door has no file descriptor left for another terminal: raise its open files limit (ulimit -n).");
+  EXPECT_EQ(refused.readLine(), std::nullopt);
+  EXPECT_FALSE(server.attached());
+
+  const RawConnection sysop(server.path());
+  sysop.send(greetingLine(ansi::Charset::utf8));
+  server.read();
+  EXPECT_EQ(sysop.readLine(), "OK") << "descriptors back, a terminal comes in";
 }
 
 TEST(ConsoleServer, ADetachedSysopsOutputIsNotKept) {
