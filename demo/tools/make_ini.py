@@ -10,7 +10,7 @@ INI = r"""; LORVEX.INI - settings of the Lorvex chat door (demo home)
 ; The door caches this file in LORVEX.BCF and reads it again when it changes.
 
 ; Directory of the chatters, keyword files and abbreviations. Left out, the
-; door uses the host's home directory. It must end in "/".
+; door uses the host's home directory. Give it in full, not relative.
 ; LorvexPath = /srv/bbs/lorvex/
 
 ; Chatters (layouts) LORVEX1 .. LORVEX<NumChatters>; required.
