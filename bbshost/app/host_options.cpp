@@ -92,11 +92,12 @@ void addCallerOptions(CLI::App& app, HostOptions& options) {
                         ->check(CLI::Range(0, 65535))
                         ->capture_default_str();
   for (auto* option : {userName, userAlias, userLevel}) option->excludes(dropFile);
-  app.add_option("--user-city", options.userCity, "The caller's city (default: DOOR.SYS's, or none)");
-  app.add_option("--user-state", options.userState, "The caller's state (default: DOOR.SYS's, or none)");
+  app.add_option("--user-city", options.userCity, "The caller's city where DOOR.SYS gives none (default: none)");
+  app.add_option("--user-state", options.userState, "The caller's state where DOOR.SYS gives none (default: none)");
   app.add_option("--user-country", options.userCountry, "The caller's country (default: none)");
-  app.add_option("--user-phone", options.userPhone, "The caller's phone (default: DOOR.SYS's, or none)");
-  app.add_option("--user-data-phone", options.userDataPhone, "The caller's data phone (default: DOOR.SYS's, or none)");
+  app.add_option("--user-phone", options.userPhone, "The caller's phone where DOOR.SYS gives none (default: none)");
+  app.add_option("--user-data-phone", options.userDataPhone,
+                 "The caller's data phone where DOOR.SYS gives none (default: none)");
   auto* listen = app.add_option("--listen", options.listen, "Where to wait for the telnet caller (ADDR:PORT)")
                      ->capture_default_str();
   auto* local = app.add_flag("--local", options.local, "No caller: the sysop chats alone")->excludes(listen);
