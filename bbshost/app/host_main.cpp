@@ -132,7 +132,21 @@ void logNotes(TelnetLink& link, HostLog& log) {
   link.setNoteSink([&log](std::string_view topic, std::string_view text) { log.note(topic, text); });
 }
 
+// The next connection, negotiated; null when the sysop gave up waiting.
+std::unique_ptr<TelnetLink> acceptCaller(const HostRun& run, const Listener& listener, std::string& peer) {
+  FileDescriptor socket = listener.acceptOne(&run.signals, peer);
+  if (!socket.valid()) return nullptr;
+  run.log.write("caller connected from " + peer);
+  auto link = std::make_unique<TelnetLink>(std::move(socket), choiceNamed(run.options.callerCharset));
+  logNotes(*link, run.log);
+  link->negotiate(kNegotiationWait);
+  return link;
+}
+
 // Waits for the caller and negotiates; null when the sysop gave up waiting.
+// A connection gone before the negotiation is over (a port scan, a web or
+// TLS client that read the host's first bytes and left) is nobody to chat
+// with: the sysop is told, and the wait goes on.
 std::unique_ptr<TelnetLink> connectCaller(const HostRun& run, int& status) {
   std::string error;
   const auto address = parseListenAddress(run.options.listen, error);
@@ -144,18 +158,19 @@ std::unique_ptr<TelnetLink> connectCaller(const HostRun& run, int& status) {
   std::cerr << "bbshost: waiting for a caller on " << listener->boundAddress() << " (Ctrl-C to give up)\n";
   if (!listener->loopback()) std::cerr << "bbshost: not a loopback address: anyone who can reach it can join.\n";
   run.log.write("waiting for a caller on " + listener->boundAddress());
-  std::string peer;
-  FileDescriptor socket = listener->acceptOne(&run.signals, peer);
-  if (!socket.valid()) {
-    run.log.write("gave up waiting for a caller");
-    status = kExitSignalled;
-    return nullptr;
+  for (;;) {
+    std::string peer;
+    auto link = acceptCaller(run, *listener, peer);
+    if (!link) {
+      run.log.write("gave up waiting for a caller");
+      status = kExitSignalled;
+      return nullptr;
+    }
+    if (!link->hungUp()) return link;
+    const std::string left = peer + " hung up during the telnet negotiation; still waiting";
+    std::cerr << "bbshost: " << left << "\n";
+    run.log.write(left);
   }
-  run.log.write("caller connected from " + peer);
-  auto link = std::make_unique<TelnetLink>(std::move(socket), choiceNamed(run.options.callerCharset));
-  logNotes(*link, run.log);
-  link->negotiate(kNegotiationWait);
-  return link;
 }
 
 int exitStatus(Ending ending) {

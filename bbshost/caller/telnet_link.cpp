@@ -103,7 +103,10 @@ void TelnetLink::negotiate(std::chrono::milliseconds wait) {
   telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_BINARY);
   telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_TTYPE);
   telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_NAWS);
-  if (!writeOut()) return;
+  if (!writeOut()) {
+    closed_ = true;
+    return;
+  }
   const auto deadline = std::chrono::steady_clock::now() + wait;
   // Typed meanwhile: kept for the door, as much as a read of the session
   // would hold; the caller's sender waits for the rest.
@@ -112,6 +115,7 @@ void TelnetLink::negotiate(std::chrono::milliseconds wait) {
   if (!typeAnswered_ && in_.size() >= kEarlyInputHeld) {
     note(kEarlyTopic, "the caller typed on through the telnet negotiation: not waiting for its terminal type");
   }
+  if (closed_) return;  // nobody to send anything
   // The first screen is painted in the charset chosen here.
   charsetChanged_.reset();
   resized_ = false;

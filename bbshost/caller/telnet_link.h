@@ -62,6 +62,8 @@ class TelnetLink : public Endpoint {
   // later with the caller's keys).
   void negotiate(std::chrono::milliseconds wait);
   static constexpr std::size_t kEarlyInputHeld = 4096;
+  // The caller has gone (the connection ended or failed).
+  bool hungUp() const { return closed_; }
   ansi::Charset charset() const { return charset_; }
   const std::string& terminalType() const { return terminalType_; }
   std::optional<TerminalSize> windowSize() const { return windowSize_; }
