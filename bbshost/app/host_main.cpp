@@ -1,6 +1,7 @@
 #include "bbshost/app/host_main.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -132,7 +133,20 @@ void logNotes(TelnetLink& link, HostLog& log) {
   link.setNoteSink([&log](std::string_view topic, std::string_view text) { log.note(topic, text); });
 }
 
-// The next connection, negotiated; null when the sysop gave up waiting.
+// True when a signal that ends the wait (the sysop's Ctrl-C) has come; a
+// window resize is no such signal.
+bool stopCame(SignalSource& signals) {
+  pollfd descriptor{signals.descriptor(), POLLIN, 0};
+  while (::poll(&descriptor, 1, 0) > 0) {
+    const auto signal = signals.take();
+    if (!signal) return false;
+    if (*signal != SIGWINCH) return true;
+  }
+  return false;
+}
+
+// The next connection, negotiated; null when the sysop gave up waiting,
+// also while it negotiated: no door starts after the sysop said so.
 std::unique_ptr<TelnetLink> acceptCaller(const HostRun& run, const Listener& listener, std::string& peer) {
   FileDescriptor socket = listener.acceptOne(&run.signals, peer);
   if (!socket.valid()) return nullptr;
@@ -140,6 +154,7 @@ std::unique_ptr<TelnetLink> acceptCaller(const HostRun& run, const Listener& lis
   auto link = std::make_unique<TelnetLink>(std::move(socket), choiceNamed(run.options.callerCharset));
   logNotes(*link, run.log);
   link->negotiate(kNegotiationWait);
+  if (stopCame(run.signals)) return nullptr;
   return link;
 }
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <regex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bbshost/app/exit_status.h"
 #include "tests/bbshost/host_fixture.h"
@@ -19,25 +21,44 @@ namespace {
 
 using namespace std::string_literals;
 
-// A connection that is no telnet caller: it sends its bytes, reads what the
-// host sends first (when it sent anything itself), and closes. Nothing sent:
-// it closes at once, as a port scanner does.
-void strangerCalls(int port, std::string_view bytes) {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool connected = ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  EXPECT_TRUE(connected);
-  if (connected && !bytes.empty()) {
-    EXPECT_EQ(::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
-    pollfd descriptor{socket, POLLIN, 0};
-    EXPECT_EQ(::poll(&descriptor, 1, static_cast<int>(std::chrono::milliseconds(kPatience).count())), 1);
-    char first[64];
-    EXPECT_GT(::recv(socket, first, sizeof first, MSG_DONTWAIT), 0);
+// A connection that is no telnet caller, closed when it goes.
+class Stranger {
+ public:
+  explicit Stranger(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   }
-  ::close(socket);
+  ~Stranger() { ::close(socket_); }
+  Stranger(const Stranger&) = delete;
+  Stranger& operator=(const Stranger&) = delete;
+
+  void sends(std::string_view bytes) const {
+    EXPECT_EQ(::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
+  // Waits for the host's first bytes (its telnet options): the host has
+  // taken the connection and negotiates.
+  void readsTheHostsFirstBytes() const {
+    pollfd descriptor{socket_, POLLIN, 0};
+    ASSERT_EQ(::poll(&descriptor, 1, static_cast<int>(std::chrono::milliseconds(kPatience).count())), 1);
+    char first[64];
+    EXPECT_GT(::recv(socket_, first, sizeof first, MSG_DONTWAIT), 0);
+  }
+
+ private:
+  int socket_;
+};
+
+// A stranger sends its bytes, reads what the host sends first (when it sent
+// anything itself), and closes. Nothing sent: it closes at once, as a port
+// scanner does.
+void strangerCalls(int port, std::string_view bytes) {
+  const Stranger stranger(port);
+  if (bytes.empty()) return;
+  stranger.sends(bytes);
+  stranger.readsTheHostsFirstBytes();
 }
 
 std::size_t countOf(const std::string& text, const std::regex& pattern) {
@@ -74,6 +95,23 @@ TEST_F(ListenStrangers, OnesWhoLeaveDuringTheNegotiationLeaveTheWaitToTheCaller)
   EXPECT_EQ(countOf(log, std::regex("caller connected from 127\\.0\\.0\\.1:[0-9]+\n")), std::size(strangers) + 1)
       << log;
   EXPECT_EQ(countOf(log, std::regex("sending the caller")), 1u) << log;
+}
+
+// The sysop gives up (Ctrl-C) while a connection that answers nothing is
+// negotiated: bbshost ends as it does at any time of the wait, and no door
+// starts for that connection.
+TEST_F(ListenStrangers, CtrlCDuringTheNegotiationStartsNoDoor) {
+  HostProcess& host = start({"--listen", "127.0.0.1:0"});
+  const int port = host.port();
+  ASSERT_NE(port, 0) << host.localOutput();
+  const Stranger silent(port);
+  silent.readsTheHostsFirstBytes();
+  host.signal(SIGINT);
+  EXPECT_EQ(host.wait(), kExitSignalled);
+  EXPECT_EQ(homeLines("ECHO.LOG"), std::vector<std::string>{});
+  const std::string log = homeFile("BBSHOST.LOG");
+  EXPECT_NE(log.find("gave up waiting for a caller"), std::string::npos) << log;
+  EXPECT_EQ(log.find("PEX echo returned"), std::string::npos) << log;
 }
 
 }  // namespace
