@@ -222,6 +222,14 @@ int runSession(const HostRun& run, Session& session, Endpoint* caller) {
   return status == kExitDone && result != 0 ? kExitDoorFailed : status;
 }
 
+// The door's last screen does not say why the chat ended when the caller
+// went or a signal stopped it: the sysop's terminal is told, under it.
+void sayWhyItEnded(Ending ending) {
+  if (ending == Ending::callerHungUp || ending == Ending::callerIdle || ending == Ending::signalled) {
+    std::cerr << "bbshost: " << endingText(ending) << ".\n";
+  }
+}
+
 // The sysop is here: nobody to page.
 void warnAboutPaging(const HostOptions& options) {
   if (pageAsked(options)) std::cerr << "bbshost: --page-command and --page-minutes are for doors; not used here.\n";
@@ -253,6 +261,7 @@ int runAtTerminal(const HostRun& run) {
   const int status = runSession(run, session, caller.get());
   terminal.restore();
   recallSize(small);
+  sayWhyItEnded(session.ending());
   return status;
 }
 

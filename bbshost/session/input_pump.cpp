@@ -38,6 +38,18 @@ class InputPump::Watches {
   std::size_t count_ = 0;
 };
 
+const char* endingText(Ending ending) {
+  switch (ending) {
+    case Ending::callerHungUp: return "caller hung up";
+    case Ending::callerIdle: return "caller sent nothing for the idle limit: taken as hung up";
+    case Ending::signalled: return "host told to stop by a signal";
+    case Ending::sysopLeft: return "sysop's terminal closed";
+    case Ending::pageUnanswered: return "the sysop was paged and did not come: taken as the sysop ending the chat";
+    case Ending::none: break;
+  }
+  return "";
+}
+
 InputPump::InputPump(TerminalSide& local, TerminalSide* remote, SignalSource* signals, SessionClock& clock,
                      PumpSettings settings)
     : local_(local),

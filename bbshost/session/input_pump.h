@@ -19,6 +19,8 @@ namespace lorvex::bbshost {
 
 // Why the session is ending, if it is.
 enum class Ending { none, callerHungUp, callerIdle, signalled, sysopLeft, pageUnanswered };
+// What the host's log says of it ("caller hung up"); empty for none.
+const char* endingText(Ending ending);
 
 // Whose terminal the host runs on, and so whose its SIGWINCH and SIGHUP are.
 enum class TerminalOwner {

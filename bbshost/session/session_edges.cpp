@@ -9,21 +9,6 @@
 #include "bbshost/session/pex_loader.h"
 
 namespace lorvex::bbshost {
-namespace {
-
-const char* endingText(Ending ending) {
-  switch (ending) {
-    case Ending::callerHungUp: return "caller hung up";
-    case Ending::callerIdle: return "caller sent nothing for the idle limit: taken as hung up";
-    case Ending::signalled: return "host told to stop by a signal";
-    case Ending::sysopLeft: return "sysop's terminal closed";
-    case Ending::pageUnanswered: return "the sysop was paged and did not come: taken as the sysop ending the chat";
-    case Ending::none: break;
-  }
-  return "";
-}
-
-}  // namespace
 
 ansi::CellGrid* Session::Edges::sideScreen(Side side) {
   if (side == Side::sysop) return &session_.local_.paint();

@@ -270,6 +270,10 @@ TEST_P(DoorLeft, MidLineKeepsTheChatLogWhole) {
   EXPECT_NE(log.find("User  : hello sysop\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("User  : and goodb\r\n"), std::string::npos) << log;
   EXPECT_NE(homeFile("BBSHOST.LOG").find(GetParam().logged), std::string::npos) << homeFile("BBSHOST.LOG");
+  if (GetParam().status != kExitSysopLeft) {
+    const std::string told = "bbshost: " + std::string(GetParam().logged) + ".\r\n";
+    EXPECT_TRUE(host.localOutput().ends_with(told)) << "the sysop's terminal is not told why the chat ended";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
