@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-# xterm.js for the tests that judge by it, as tests/xterm/package-lock.json names it.
+# xterm.js for the tests that judge by it, and zmodem.js for those that transfer
+# files with it, as tests/xterm/package-lock.json names them.
 xterm=tests/xterm
 installed="$xterm/node_modules/.package-lock.json"
 if [ ! -f "$installed" ] || [ "$xterm/package-lock.json" -nt "$installed" ]; then
