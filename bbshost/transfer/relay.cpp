@@ -102,9 +102,14 @@ bool Relay::readCaller() {
   lastActivity_ = Clock::now();
   bulkWritten_ = 0;
   LinkInput input = ends_.link.decode(wire);
+  const bool cancelledBefore = callerCancelled_;
   countCancels(input.data);
   watch_.feed(input.data);
   if (!programOutputEnded_) toProgram_ += input.data;
+  // ZMODEM's abort is five CANs, and some callers (zmodem.js) send no more;
+  // sz, streaming, reads the first as it looks for a header and so misses
+  // the abort. A whole cancel after them stops it.
+  if (callerCancelled_ && !cancelledBefore && !programOutputEnded_) toProgram_ += kZmodemCancel;
   toCaller_ += input.answer;
   return true;
 }

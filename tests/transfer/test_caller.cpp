@@ -18,6 +18,7 @@ namespace lorvex::testing {
 namespace {
 
 constexpr std::string_view kCancel = "\x18\x18\x18\x18\x18\x18\x18\x18\b\b\b\b\b\b\b\b";
+constexpr std::string_view kBareCancel = "\x18\x18\x18\x18\x18\b\b\b\b\b";
 constexpr std::string_view kCommands = "\xFF\xF1\xFF\xFD\x22";  // IAC NOP, IAC DO LINEMODE
 constexpr std::size_t kCommandsAfter = 1;
 
@@ -129,7 +130,7 @@ void TestCaller::relay(FileDescriptor program) {
         return;
       }
       if (options_.cancelAfter && hostWire_.size() >= *options_.cancelAfter && !cancelled) {
-        queue(toHost, kCancel);
+        queue(toHost, options_.bareCancel ? kBareCancel : kCancel);
         cancelled = true;
       }
     }

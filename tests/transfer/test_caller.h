@@ -24,6 +24,7 @@ struct CallerOptions {
   std::optional<std::size_t> hangUpAfter;  // closes the connection after this many bytes, either way
   std::optional<std::string> hangUpAt;     // closes the connection once the host has sent these bytes
   std::optional<std::size_t> cancelAfter;  // sends the ZMODEM cancel after this many bytes from the host
+  bool bareCancel = false;                 // that cancel is five CAN and five BS only, as zmodem.js sends it
   bool watched = false;                    // relayed, for hostWire() and callerWire() alone
 };
 

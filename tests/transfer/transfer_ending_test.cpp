@@ -160,6 +160,20 @@ TEST_P(TransferEnding, TheCallerCancels) {
   expectNothingWhole();
 }
 
+// ZMODEM's abort at its shortest: five CAN (and five backspaces), as
+// zmodem.js sends it. lrzsz's sz, streaming, would miss it by itself.
+TEST_P(TransferEnding, TheCallersBareAbortCancelsToo) {
+  CallerOptions options;
+  options.cancelAfter = sending() ? 64 * 1024 : 1;
+  options.bareCancel = true;
+  TestCaller caller(callerCommand(), caller_, std::move(callerEnd_), options);
+  const transfer::TransferReport report = run(request());
+
+  EXPECT_EQ(report.end, TransferEnd::cancelledByCaller) << transfer::summary(report, sending());
+  for (const transfer::FileResult& file : report.files) EXPECT_NE(file.outcome, FileOutcome::transferred);
+  expectNothingWhole();
+}
+
 // The host's own program dies part-way: the caller's program is cancelled,
 // not left streaming and retrying into what the door reads as typing.
 TEST_P(TransferEnding, TheHostsProgramDyingMidwayCancelsTheCaller) {
