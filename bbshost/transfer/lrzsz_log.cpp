@@ -52,6 +52,18 @@ std::optional<int> secondsLeft(std::string_view text) {
   return static_cast<int>(*minutes * 60 + *seconds);
 }
 
+// lrzsz writes a message right after a report under way, on its line:
+// "Bytes Sent: 832512/3000000   BPS:8784197  ETA 00:00  sz: skipped: PATH".
+// The report, and what follows its ETA.
+std::pair<std::string_view, std::string_view> splitAfterEta(std::string_view text) {
+  const std::size_t eta = text.find("ETA ");
+  if (eta == std::string_view::npos) return {text, {}};
+  const std::size_t value = text.find_first_not_of(' ', eta + 4);
+  const std::size_t end = value == std::string_view::npos ? value : text.find(' ', value);
+  if (end == std::string_view::npos) return {text, {}};
+  return {text.substr(0, end), text.substr(end)};
+}
+
 }  // namespace
 
 LrzszLog::LrzszLog(ProgressHandler onProgress, FileHandler onClosed, FileHandler onOpened)
@@ -80,8 +92,12 @@ void LrzszLog::line(std::string_view text) {
   if (text.empty()) return;
   if (startsWith(text, kSending)) return open(text.substr(kSending.size()));
   if (startsWith(text, kReceiving)) return open(text.substr(kReceiving.size()));
-  if (startsWith(text, kBytesSent)) return progressLine(readReport(text.substr(kBytesSent.size())));
-  if (startsWith(text, kBytesReceived)) return receivedLine(text.substr(kBytesReceived.size()));
+  if (startsWith(text, kBytesSent) || startsWith(text, kBytesReceived)) {
+    const auto [report, after] = splitAfterEta(text);
+    if (startsWith(report, kBytesSent)) progressLine(readReport(report.substr(kBytesSent.size())));
+    if (startsWith(report, kBytesReceived)) receivedLine(report.substr(kBytesReceived.size()));
+    return line(after);
+  }
   if (open_ && contains(text, "Security Violation")) return settle(FileOutcome::refused, text);
   if (const std::size_t at = text.find(kSkippedName); at != std::string_view::npos) {
     return skippedName(text, text.substr(at + kSkippedName.size()));

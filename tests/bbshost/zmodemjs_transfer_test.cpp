@@ -269,6 +269,8 @@ const CallerStop kCallerStops[] = {
     {"DownloadAborted", true, "abort-after 200000", "aborted big.bin ", "big.bin: failed",
      "0 files sent, 1 failed. Cancelled by the caller."},
     {"DownloadSkipped", true, "skip", "skipped big.bin", "big.bin: skipped", "0 files sent, 1 skipped."},
+    {"DownloadSkippedPartWay", true, "skip-after 200000", "skipped big.bin at ", "big.bin: skipped",
+     "0 files sent, 1 skipped."},
     {"UploadAborted", false, "abort-after 200000", "aborted big.bin ", "big.bin: failed",
      "0 files received, 1 failed. Cancelled by the caller."},
 };

@@ -62,6 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"SzToldToSkip",
                 "Sending: x\nsz: skipped: /files/x\nSending: y\n\rBytes Sent:      3   BPS:100   \n",
                 {{"x", FileOutcome::skipped, 0}, {"y", FileOutcome::transferred, 3}}},
+        // A skip part-way: sz writes it on the line of its last report under way.
+        LogCase{"SzToldToSkipPartWay",
+                "Sending: big\n\rBytes Sent:   1024/3000000   BPS:100  ETA 08:20  \rBytes Sent: 832512/3000000   "
+                "BPS:8784197  ETA 00:00  sz: skipped: /files/big\nSending: y\n\rBytes Sent:      3   BPS:100   \n",
+                {{"big", FileOutcome::skipped, 832512}, {"y", FileOutcome::transferred, 3}}},
         LogCase{"RzSkipsBeforeNamingTheFile",
                 "rz waiting to receive.file exists, skipped: x\nSkipped\n      \nReceiving: big\n",
                 {{"x", FileOutcome::skipped, 0}, {"big", FileOutcome::failed, 0}}},

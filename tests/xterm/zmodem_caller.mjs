@@ -11,6 +11,7 @@
 //   accept | skip        what to do with the files the host offers
 //   upload NAME...       the files of DIRECTORY to send when the host's side asks
 //   abort-after BYTES    the next transfer is aborted once that much of a file passed
+//   skip-after BYTES     the next download skips its file once that much of it came
 //   hangup               closes the connection
 import fs from 'node:fs';
 import net from 'node:net';
@@ -35,7 +36,7 @@ const TTYPE_IS = 0, TTYPE_SEND = 1;
 const ourOptions = new Set([BINARY, SGA, TTYPE, NAWS]);
 const theirOptions = new Set([BINARY, ECHO, SGA]);
 
-const plan = { download: 'accept', uploads: [], abortAfter: null };
+const plan = { download: 'accept', uploads: [], abortAfter: null, skipAfter: null };
 const socket = net.connect(Number(port), '127.0.0.1');
 
 function sendRaw(bytes) {
@@ -138,6 +139,8 @@ function saveWhole(name, chunks) {
 
 function receiveFiles(session) {
   const abortAt = takeAbortPoint();
+  const skipAt = plan.skipAfter;
+  plan.skipAfter = null;
   session.on('offer', (offer) => {
     const { name, size } = offer.get_details();
     report('offer', name, size);
@@ -148,17 +151,23 @@ function receiveFiles(session) {
     }
     const chunks = [];
     let received = 0;
+    let skipped = false;
     const onInput = (payload) => {
-      if (session.aborted()) return;
+      if (session.aborted() || skipped) return;
       chunks.push(payload);
       received += payload.length;
+      if (skipAt !== null && received >= skipAt) {
+        skipped = true;
+        offer.skip();
+        report('skipped', name, 'at', received);
+      }
       if (abortAt !== null && received >= abortAt) {
         session.abort();
         report('aborted', name, received);
       }
     };
     offer.accept({ on_input: onInput }).then(() => {
-      if (session.aborted()) return;
+      if (session.aborted() || skipped) return;
       saveWhole(name, chunks);
       report('saved', name, received);
     }, (error) => report('error', String(error)));
@@ -252,6 +261,7 @@ function carryOut(line) {
   else if (word === 'accept' || word === 'skip') plan.download = word;
   else if (word === 'upload') plan.uploads = rest;
   else if (word === 'abort-after') plan.abortAfter = Number(rest[0]);
+  else if (word === 'skip-after') plan.skipAfter = Number(rest[0]);
   else if (word === 'hangup') socket.destroy();
   else if (word !== undefined && word !== '') report('error', 'unknown command', line);
 }
