@@ -198,6 +198,11 @@ async function sendFile(session, name, index, names, abortAt) {
   const pieceSize = 8192;
   let at = transfer.get_offset();
   for (;;) {
+    // As zmodem.js's own browser helper does: nothing more once the host aborted.
+    if (session.aborted()) {
+      report('stopped by the host', name, at);
+      return false;
+    }
     if (abortAt !== null && at >= abortAt) {
       session.abort();
       report('aborted', name, at);
