@@ -281,8 +281,9 @@ class ZmodemJsStops : public ZmodemJsDoor, public ::testing::WithParamInterface<
 // and the chat goes on.
 TEST_P(ZmodemJsStops, TheSysopReadsATrueOutcome) {
   const auto& [stop, path] = GetParam();
-  // What the host's sz streamed after the caller's abort reaches the caller's
-  // terminal as text; blocks all alike make that text the same each time.
+  // What sz streamed after the caller's abort reaches the caller's terminal
+  // as text (zmodem.js passes it on), where random bytes may leave it in
+  // another character set; blocks all alike make that text the same each time.
   const std::string big = repeated("ABCDEFGHIJKLMNOP", 187'500);
   files::writeFile((stop.download ? filesDir_ : callerDir_) / "big.bin", big);
   open(path);

@@ -4,8 +4,9 @@
 //   node zmodem_caller.mjs PORT DIRECTORY [TERMINAL-TYPE]
 // Standard output: the bytes for the terminal, as the Sentry passes them.
 // Standard error: what happened, a line each ("offer NAME SIZE", "saved NAME
-// SIZE", "skipped NAME", "aborted NAME AT", "sent NAME SIZE", "not wanted
-// NAME", "session end", "closed", "error TEXT", ...).
+// SIZE", "skipped NAME [at BYTES]", "aborted NAME AT", "sent NAME SIZE", "not
+// wanted NAME", "stopped by the host NAME AT", "session end", "closed",
+// "error TEXT", ...).
 // Standard input: a line each, carried out in order:
 //   keys HEX             the bytes typed, as hex digits
 //   accept | skip        what to do with the files the host offers
