@@ -138,6 +138,10 @@ class Painter {
         out_(out) {}
 
   void clearScreen(int background) {
+    // Line noise (or a program the terminal ran meanwhile) may have left an
+    // xterm-like terminal in DEC line drawing or in insert mode, which no
+    // cell painted after would undo. Code page 437 terminals have neither.
+    if (charset_ == ansi::Charset::utf8) out_ += "\x1b(B\x0f\x1b[4l";  // G0 ASCII, shifted in; IRM off
     const Cell blank{' ', static_cast<std::uint8_t>(background << 4)};
     setAttribute(blank);
     out_ += "\x1b[2J";  // ED - erase in display; where the cursor goes differs

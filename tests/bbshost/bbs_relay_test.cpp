@@ -6,14 +6,13 @@
 
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ansi/cp437.h"
 #include "bbshost/app/exit_status.h"
-#include "bbshost/terminal/cell_look.h"
 #include "tests/bbshost/bbs_relay.h"
+#include "tests/bbshost/chat_differences.h"
 #include "tests/bbshost/host_fixture.h"
 #include "tests/bbshost/telnet_test_client.h"
 #include "tests/bbshost/xterm_screen.h"
@@ -29,30 +28,6 @@ constexpr std::string_view kSynchronet = "Synchronet BBS for Linux  Version 3.22
 // ZMODEM's hex headers: the sender's ZRQINIT and the receiver's ZRINIT.
 constexpr std::string_view kSenderStarts = "**\x18" "B00";
 constexpr std::string_view kReceiverStarts = "**\x18" "B01";
-
-// The rows above the sysop's status line.
-constexpr int kChatRows = 23;
-
-// The cells of the chat in which a web client shows other glyphs or colours
-// than the sysop's terminal (a blank's foreground aside), as text for a
-// failure message.
-std::string chatDifferences(const XtermScreen& web, const VtermScreen& sysop) {
-  if (!web.error().empty()) return web.error();
-  std::ostringstream text;
-  int differing = 0;
-  for (int row = 1; row <= kChatRows; ++row) {
-    for (int column = 1; column <= ansi::kColumns; ++column) {
-      const ansi::Cell wanted = sysop.cell(column, row);
-      const ansi::Cell seen = web.cell(column, row);
-      if (looksAlike(wanted, seen) || ++differing > 8) continue;
-      text << "(" << column << "," << row << ") sysop " << int{wanted.glyph} << "/" << std::hex
-           << int{wanted.attribute} << std::dec << ", web client " << int{seen.glyph} << "/" << std::hex
-           << int{seen.attribute} << std::dec << "\n";
-    }
-  }
-  if (differing > 8) text << "... " << differing << " cells differ\n";
-  return text.str();
-}
 
 class RelayedDoor : public HostFixture {
  protected:

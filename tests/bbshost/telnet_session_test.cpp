@@ -10,6 +10,7 @@
 
 #include "bbshost/app/exit_status.h"
 #include "tests/bbshost/host_fixture.h"
+#include "tests/bbshost/chat_differences.h"
 #include "tests/bbshost/telnet_test_client.h"
 
 namespace lorvex::bbshost::testing {
@@ -322,6 +323,44 @@ TEST_F(TelnetSession, ALineModeCallersOwnEchoIsPaintedOver) {
   ASSERT_TRUE(host.localShows("and another"));
   EXPECT_TRUE(client.waitFor([&](const VtermScreen&) { return sameChat(); }));
   EXPECT_NE(homeFile("BBSHOST.LOG").find("the caller echoes what it types"), std::string::npos);
+  host.sysopTypes("\x1b");
+  EXPECT_EQ(host.wait(), kExitDone);
+}
+
+// Line noise can leave the caller's terminal in another character set (DEC
+// line drawing designated, or shifted in) or in insert mode, which garbles
+// every row written after it: the caller's Ctrl-R puts such a terminal back
+// too, and a web client (xterm.js) shows the chat as the sysop's terminal.
+TEST_F(TelnetSession, ARedrawUndoesTheModesLineNoiseSet) {
+  copyDemoHome();
+  HostProcess& host = start({"--listen", "127.0.0.1:0", "--logs", home_.string()}, "lorvex");
+  TelnetTestClient client(host.port(), "XTERM", ansi::Charset::utf8);
+  ASSERT_TRUE(client.shows("[Guest Caller]"));
+  client.type("hello sysop\r");
+  ASSERT_TRUE(client.shows("hello sysop"));
+  ASSERT_TRUE(host.localShows("hello sysop"));
+  const auto sameChat = [&] {
+    for (int row = 1; row <= kChatRows; ++row) {
+      if (client.screen().rowText(row) != host.localScreen().rowText(row)) return false;
+    }
+    return true;
+  };
+  // What the caller's terminal took: the host's bytes, and the noise between them.
+  std::string taken;
+  std::size_t consumed = 0;
+  for (const std::string_view noise : {"\x1b(0", "\x1b)0\x0e", "\x1b[4h"}) {
+    taken += client.wire().substr(consumed);
+    consumed = client.wire().size();
+    taken += noise;
+    client.loseScreen(noise);
+    client.type("\x12");
+    const bool repainted = client.waitFor([&](const VtermScreen&) {
+      return client.wire().find("\x1b[2J", consumed) != std::string::npos && sameChat();
+    });
+    EXPECT_TRUE(repainted) << ::testing::PrintToString(std::string(noise));
+    EXPECT_EQ(chatDifferences(XtermScreen(taken + client.wire().substr(consumed)), host.localScreen()), "")
+        << ::testing::PrintToString(std::string(noise));
+  }
   host.sysopTypes("\x1b");
   EXPECT_EQ(host.wait(), kExitDone);
 }

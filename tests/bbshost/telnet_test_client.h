@@ -39,7 +39,7 @@ class TelnetTestClient {
   void typeLine(std::string_view line);
   // The terminal loses its screen (line noise, a local clear): the host does
   // not know, and only a repaint it sends in full can put it right.
-  void loseScreen() { screen_.feed(kLineNoise); }
+  void loseScreen(std::string_view noise = kLineNoise) { screen_.feed(noise); }
   static constexpr std::string_view kLineNoise = "\x1b[0m\x1b[2J\x1b[5;5Hline noise \x1b[41m###";
 
   const VtermScreen& screen() const { return screen_; }
