@@ -50,16 +50,23 @@ std::string lineEndOf(std::string_view bytes) {
   return "\n";
 }
 
+}  // namespace
+
+bool isAbbrevEndMark(std::string_view line) { return line == kAbbrevEndMark || line == kAbbrevEndMarkUtf8; }
+
+namespace {
+
 // Blanks an editor left after an abbreviation: a typed word never ends in
-// one, so the pair would never expand. The file keeps them.
+// one, so the pair would never expand. The file keeps them. An abbreviation
+// that is the end mark but for them keeps them too: without, the table the
+// door writes for it would end there when read back.
 std::string withoutTrailingBlanks(std::string line) {
-  line.erase(line.find_last_not_of(" \t") + 1);
+  const std::string_view trimmed = std::string_view(line).substr(0, line.find_last_not_of(" \t") + 1);
+  if (!isAbbrevEndMark(trimmed)) line.resize(trimmed.size());
   return line;
 }
 
 }  // namespace
-
-bool isAbbrevEndMark(std::string_view line) { return line == kAbbrevEndMark || line == kAbbrevEndMarkUtf8; }
 
 AbbreviationFile parseAbbreviationFile(std::string_view bytes) {
   AbbreviationFile file;

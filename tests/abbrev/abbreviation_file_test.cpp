@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoEndMarkAndLineFeeds", "brb\nbe right back\nlol\nlaughing", {"brb", "be right back", "lol", "laughing"}},
         ReadCase{"AbbreviationWithoutExpansion", "brb\r\nbe right back\r\nlol\r\n", {"brb", "be right back"}},
         ReadCase{"EndMarkAsExpansion", "odd\r\n" + kEndMark + "\r\nbrb\r\nback\r\n", {"odd", kEndMark, "brb", "back"}},
-        ReadCase{"EndMarkNeedsTheWholeLine", kEndMark + " \r\nx\r\n" + kEndMark, {kEndMark, "x"}},
+        // Not an editor's blanks after an abbreviation: the end mark with a
+        // blank after it stays what it was, a pair, as the door writes it back.
+        ReadCase{"EndMarkNeedsTheWholeLine", kEndMark + " \r\nx\r\n" + kEndMark, {kEndMark + " ", "x"}},
         // An editor's blanks after an abbreviation are not part of it; an expansion keeps its own.
         ReadCase{"TrailingBlanksAfterAnAbbreviation", "brb \r\nbe right back \r\nlol\t \r\nlaughing\r\n",
                  {"brb", "be right back ", "lol", "laughing"}},
@@ -130,6 +132,15 @@ TEST(AbbreviationFile, TextHoldsEveryPairInOrderThenTheEndMark) {
   const AbbrevTable table{{{"brb", "be right back"}, {"lol", "laughing out loud"}}};
   EXPECT_EQ(abbreviationFileText(table), "brb\r\nbe right back\r\nlol\r\nlaughing out loud\r\n" + kEndMark + "\r\n");
   EXPECT_EQ(flattened(readTable(abbreviationFileText(table))), flattened(table));
+}
+
+// What the door writes for a table it read reads back as that table, also
+// where the file's blanks and tabs came close to the end mark.
+TEST(AbbreviationFile, TheTableWrittenReadsBackTheSame) {
+  for (const std::string& file : {kEndMark + "\t\t\r\nx\r\nbrb \r\nback\r\n", "brb \r\n" + kEndMark + " \r\nlol\r\n"}) {
+    const AbbrevTable table = readTable(file);
+    EXPECT_EQ(flattened(readTable(abbreviationFileText(table))), flattened(table)) << ::testing::PrintToString(file);
+  }
 }
 
 std::string randomBytes(std::size_t size, unsigned seed) {
