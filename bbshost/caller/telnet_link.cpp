@@ -4,7 +4,11 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "bbshost/terminal/terminal_type.h"
@@ -28,6 +32,7 @@ constexpr std::chrono::milliseconds kBinaryWait{3000};
 // The topics of the link's notes: the host log counts a burst of one topic
 // instead of writing each.
 constexpr std::string_view kWindowTopic = "caller's window changed";
+constexpr std::string_view kWindowAskTopic = "caller's window asked for";
 constexpr std::string_view kTelnetTopic = "telnet warned";
 constexpr std::string_view kTypeTopic = "caller's terminal type";
 constexpr std::string_view kEarlyTopic = "caller typed through the negotiation";
@@ -48,6 +53,21 @@ std::string charsetReason(CharsetChoice choice, ansi::Charset charset, const std
 }
 
 ansi::Charset initialCharset(CharsetChoice choice) { return choice == CharsetChoice::cp437 ? ansi::Charset::cp437 : ansi::Charset::utf8; }
+
+// Terminal types (as a prefix, in any case) of emulators that read every
+// CSI sequence whole, so that one they do not know shows nothing: xterm and
+// those that call themselves xterm (PuTTY, macOS Terminal, VTE, Windows
+// Terminal), the DEC VTs from the VT100 on, the Linux console, screen, tmux.
+constexpr std::string_view kVtTerminals[] = {"xterm", "putty",  "vt1",  "vt2",  "vt3",     "vt4",
+                                             "linux", "screen", "tmux", "rxvt", "konsole", "gnome"};
+
+bool isVtTerminalType(std::string_view terminalType) {
+  std::string lower(terminalType);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return std::any_of(std::begin(kVtTerminals), std::end(kVtTerminals),
+                     [&](std::string_view name) { return lower.starts_with(name); });
+}
 
 bool holdsIac(std::string_view bytes) { return bytes.find(static_cast<char>(TELNET_IAC)) != std::string_view::npos; }
 
@@ -358,6 +378,7 @@ void TelnetLink::receiveTerminalType(const char* name) {
   typeAnswered_ = true;
   terminalType_ = name != nullptr ? name : "";
   note(kTypeTopic, "caller's terminal type: " + terminalType_);
+  askForDoorWindow();
   if (choice_ != CharsetChoice::automatic) return;
   const ansi::Charset chosen = charsetForTerminalType(terminalType_);
   if (chosen != charset_) charsetChanged_ = chosen;
@@ -379,8 +400,34 @@ void TelnetLink::receiveWindowSize(const char* data, std::size_t size) {
     text += ", a size not known to the caller's terminal";
   } else if (window.columns < 80 || window.rows < 25) {
     text += ", smaller than the 80x25 the door draws";
+  } else if (windowAsked_) {
+    text += ", as the host asked";
   }
   note(kWindowTopic, text);
+  askForDoorWindow();
+}
+
+// A window of 80x24 (PuTTY's, xterm's and macOS Terminal's default) shows
+// the door's 80x25 screen without its last row, and what is drawn there
+// lands on row 24 or scrolls the screen. The caller's terminal is asked once
+// to be at least 80x25 (CSI 8;rows;columns t): PuTTY and macOS Terminal
+// resize, xterm, Windows Terminal and xterm.js ignore it, and the window
+// size that follows a resize repaints the caller's screen. Only a VT-class
+// terminal is asked: a BBS terminal (ANSI.SYS and those after it), a MUD
+// client or one of unknown type may print what it does not know. Neither is
+// one whose size is unknown, nor one sent code page 437.
+void TelnetLink::askForDoorWindow() {
+  if (windowAsked_ || transferring_ || !windowSize_ || !typeAnswered_) return;
+  const TerminalSize window = *windowSize_;
+  if (window.columns == 0 || window.rows == 0 || (window.columns >= 80 && window.rows >= 25)) return;
+  if (charset_ == ansi::Charset::cp437 || !isVtTerminalType(terminalType_)) return;
+  windowAsked_ = true;
+  const int rows = std::max(window.rows, 25);
+  const int columns = std::max(window.columns, 80);
+  out_ += "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+  note(kWindowAskTopic, "asked the caller's terminal to make its window " + std::to_string(columns) + "x" +
+                            std::to_string(rows) + " (CSI 8;" + std::to_string(rows) + ";" + std::to_string(columns) +
+                            " t); a terminal that does not allow it leaves it as it is");
 }
 
 // The transfer: data as it is (IAC IAC undone, commands answered through the

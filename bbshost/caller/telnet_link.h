@@ -46,7 +46,10 @@ enum class TelnetOrigin {
 // where the caller refused BINARY it keeps to telnet's NVT: its CR NUL comes
 // in as CR, and a bare CR goes out to it as CR NUL. The editing functions a
 // client may send for keys (EC, IP, SUSP) arrive as those keys; an AYT is
-// answered with a bell and a repaint of the caller's screen. Output goes out
+// answered with a bell and a repaint of the caller's screen. A caller whose
+// window (NAWS) is smaller than the door's 80x25 is asked once to make it so,
+// with xterm's window-size request, when its terminal type is a VT-class
+// emulator's (see askForDoorWindow). Output goes out
 // without blocking: what the caller does not take at once is held, up to
 // kHeldOutputCap (see OutputQueue).
 class TelnetLink : public Endpoint {
@@ -104,6 +107,7 @@ class TelnetLink : public Endpoint {
   void receiveTransferData(const char* data, std::size_t size);
   void receiveTerminalType(const char* name);
   void receiveWindowSize(const char* data, std::size_t size);
+  void askForDoorWindow();
   void note(std::string text);
   bool writeOut();
   void note(std::string_view topic, std::string_view text) const;
@@ -150,6 +154,7 @@ class TelnetLink : public Endpoint {
   bool callerEchoes_ = false;
   std::string terminalType_;
   std::optional<TerminalSize> windowSize_;
+  bool windowAsked_ = false;  // the caller's terminal was asked for the door's size
   NoteSink noteSink_;
 };
 

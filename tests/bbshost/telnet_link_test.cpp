@@ -13,11 +13,16 @@
 
 #include "bbshost/caller/listener.h"
 #include "bbshost/terminal/terminal_type.h"
+#include "tests/bbshost/vterm_screen.h"
+#include "tests/bbshost/xterm_screen.h"
 
 namespace lorvex::bbshost {
 namespace {
 
 using namespace std::string_literals;
+using testing::VtermScreen;
+using testing::WindowRequests;
+using testing::XtermScreen;
 
 // The host's link on one end of a socket pair; the test is the caller.
 class TelnetLinkTest : public ::testing::Test {
@@ -180,6 +185,121 @@ TEST_F(TelnetLinkTest, ARefusedTerminalTypeEndsTheNegotiation) {
   EXPECT_NE(std::find(notes_.begin(), notes_.end(), "the caller gives no terminal type (WONT TTYPE)"), notes_.end());
   callerSends("hi");
   EXPECT_EQ(link_->read().bytes, "hi");
+}
+
+// A caller's answers to the host's options as PuTTY sends them: its window
+// size (none with columns below 0), then its terminal type (WONT TTYPE for an
+// empty one).
+std::string callerAnswers(int columns, int rows, const std::string& type) {
+  std::string answers;
+  if (columns >= 0) {
+    answers += "\xff\xfb\x1f\xff\xfa\x1f"s + char(columns >> 8) + char(columns & 0xff) + char(rows >> 8) +
+               char(rows & 0xff) + "\xff\xf0"s;
+  } else {
+    answers += "\xff\xfc\x1f"s;
+  }
+  answers += type.empty() ? "\xff\xfc\x18"s : "\xff\xfb\x18\xff\xfa\x18\x00"s + type + "\xff\xf0"s;
+  return answers;
+}
+
+// What the host sent as data, its telnet commands left out (the host sends
+// no IAC in data here).
+std::string telnetData(std::string_view wire) {
+  std::string data;
+  for (std::size_t i = 0; i < wire.size(); ++i) {
+    if (static_cast<unsigned char>(wire[i]) != 0xff) {
+      data.push_back(wire[i]);
+    } else if (i + 1 < wire.size() && static_cast<unsigned char>(wire[i + 1]) == 0xfa) {
+      i = wire.find("\xff\xf0", i) + 1;
+    } else {
+      i += 2;
+    }
+  }
+  return data;
+}
+
+struct WindowCase {
+  const char* name;
+  int columns;  // below 0: no window size
+  int rows;
+  const char* type;
+  const char* asked;  // what the caller's terminal is sent, the window-size request or nothing
+  CharsetChoice choice = CharsetChoice::automatic;
+};
+
+class WindowRequest : public TelnetLinkTest, public ::testing::WithParamInterface<WindowCase> {};
+
+// A window smaller than the door's 80x25 is asked to grow (never to
+// shrink), where the terminal is a VT-class one that shows nothing of a
+// sequence it does not know.
+TEST_P(WindowRequest, IsSentOnlyToASmallWindowOfAVtTerminal) {
+  const WindowCase& window = GetParam();
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  caller_ = FileDescriptor(ends[1]);
+  link_.emplace(FileDescriptor(ends[0]), window.choice);
+  callerSends(callerAnswers(window.columns, window.rows, window.type));
+  link_->negotiate(std::chrono::milliseconds(2000));
+  EXPECT_EQ(telnetData(callerReceives()), window.asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowRequest,
+    ::testing::Values(WindowCase{"Putty80x24", 80, 24, "XTERM", "\x1b[8;25;80t"},
+                      WindowCase{"Wide132x24", 132, 24, "xterm-256color", "\x1b[8;25;132t"},
+                      WindowCase{"Narrow60x30", 60, 30, "xterm", "\x1b[8;30;80t"},
+                      WindowCase{"Fits80x25", 80, 25, "XTERM", ""}, WindowCase{"Larger100x40", 100, 40, "XTERM", ""},
+                      WindowCase{"SyncTerm", 80, 24, "SyncTERM", ""}, WindowCase{"AnsiBbs", 80, 24, "ANSI", ""},
+                      WindowCase{"Vt52", 80, 24, "vt52", ""}, WindowCase{"NoType", 80, 24, "", ""},
+                      WindowCase{"SizeNotKnown", 0, 0, "XTERM", ""}, WindowCase{"NoSize", -1, 0, "XTERM", ""},
+                      WindowCase{"MudClient", 80, 24, "tintin++", ""}, WindowCase{"Unknown", 80, 24, "UNKNOWN", ""},
+                      WindowCase{"Linux", 80, 24, "linux", "\x1b[8;25;80t"},
+                      WindowCase{"Utf8Chosen", 80, 24, "XTERM", "\x1b[8;25;80t", CharsetChoice::utf8},
+                      WindowCase{"Cp437Chosen", 80, 24, "XTERM", "", CharsetChoice::cp437}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A terminal that never answers is asked once, whatever small sizes follow;
+// one that grows is repainted, and the log says what was asked and got.
+TEST_F(TelnetLinkTest, TheWindowIsAskedForOnceAndTheAnswerIsLogged) {
+  callerSends(callerAnswers(80, 24, "XTERM"));
+  link_->negotiate(std::chrono::milliseconds(2000));
+  EXPECT_EQ(telnetData(callerReceives()), "\x1b[8;25;80t");
+  const std::string asked =
+      "asked the caller's terminal to make its window 80x25 (CSI 8;25;80 t); a terminal that does not allow it "
+      "leaves it as it is";
+  EXPECT_NE(std::find(notes_.begin(), notes_.end(), asked), notes_.end());
+  callerSends("\xff\xfa\x1f\x00\x64\x00\x14\xff\xf0"s);  // 100x20: the caller resized it smaller
+  EXPECT_TRUE(link_->read().repaint);
+  EXPECT_EQ(telnetData(callerReceives()), "");
+  callerSends("\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0"s);  // 80x25
+  EXPECT_TRUE(link_->read().repaint);
+  EXPECT_EQ(notes_.back(), "caller's window: 80x25, as the host asked");
+}
+
+// What PuTTY and xterm.js make of the request: a terminal that honours it
+// shows the door's 25th row; one that ignores it prints nothing of it.
+TEST_F(TelnetLinkTest, ATerminalThatHonoursTheRequestShowsAllTwentyFiveRows) {
+  callerSends(callerAnswers(80, 24, "XTERM"));
+  link_->negotiate(std::chrono::milliseconds(2000));
+  const std::string asked = telnetData(callerReceives());
+  const std::string door = asked + "\x1b[H\x1b[2Jtop row\x1b[25;1Hlast row";
+  const XtermScreen honours(door, 24, WindowRequests::honoured);
+  ASSERT_EQ(honours.error(), "");
+  ASSERT_EQ(honours.rows(), 25);
+  EXPECT_EQ(honours.cell(1, 1).glyph, 't');
+  EXPECT_EQ(honours.cell(1, 25).glyph, 'l');
+  EXPECT_EQ(honours.cell(1, 24).glyph, ' ');
+  const XtermScreen ignores(door, 24);
+  ASSERT_EQ(ignores.rows(), 24);
+  EXPECT_EQ(ignores.cell(1, 1).glyph, 't');
+  EXPECT_EQ(ignores.cell(1, 24).glyph, 'l');  // the 25th row lands on its last
+  for (int row = 2; row <= 23; ++row) {
+    for (int column = 1; column <= 80; ++column)
+      EXPECT_EQ(ignores.cell(column, row).glyph, ' ') << column << "," << row;
+  }
+  VtermScreen vterm(ansi::Charset::utf8);
+  vterm.feed(asked);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(vterm.rowText(row), std::string(80, ' ')) << row;
 }
 
 // A caller typing on and on while the host waits for its terminal type: the

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "ansi/cp437.h"
 #include "tests/bbshost/terminal_cell.h"
@@ -54,7 +56,7 @@ struct FileCloser {
 };
 
 // Runs xterm_screen.mjs with the bytes as its input; its output, or nullopt.
-std::optional<std::string> runXterm(std::string_view bytes, int rows, std::string& error) {
+std::optional<std::string> runXterm(std::string_view bytes, int rows, WindowRequests requests, std::string& error) {
   const std::unique_ptr<std::FILE, FileCloser> input(std::tmpfile());
   int output[2];
   if (!input || std::fwrite(bytes.data(), 1, bytes.size(), input.get()) != bytes.size() ||
@@ -70,7 +72,8 @@ std::optional<std::string> runXterm(std::string_view bytes, int rows, std::strin
   std::string script = XTERM_SCREEN_SCRIPT;
   std::string node = "node";
   std::string rowCount = std::to_string(rows);
-  char* arguments[] = {node.data(), script.data(), rowCount.data(), nullptr};
+  std::string resizes = requests == WindowRequests::honoured ? "resizes" : "ignores";
+  char* arguments[] = {node.data(), script.data(), rowCount.data(), resizes.data(), nullptr};
   pid_t child = -1;
   const int spawned = posix_spawnp(&child, "node", &actions, nullptr, arguments, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -91,21 +94,21 @@ std::optional<std::string> runXterm(std::string_view bytes, int rows, std::strin
 
 }  // namespace
 
-XtermScreen::XtermScreen(std::string_view bytes, int rows)
+XtermScreen::XtermScreen(std::string_view bytes, int rows, WindowRequests requests)
     : cells_(static_cast<std::size_t>(ansi::kColumns * rows), ansi::Cell{}) {
-  if (const auto screen = runXterm(bytes, rows, error_)) read(*screen);
+  if (const auto screen = runXterm(bytes, rows, requests, error_)) read(*screen);
 }
 
+// As many rows as xterm.js printed: a resize may have changed the count.
 void XtermScreen::read(const std::string& screen) {
   std::istringstream rows(screen);
-  std::string word;
-  for (ansi::Cell& cell : cells_) {
-    if (!(rows >> word)) {
-      error_ = "xterm.js wrote less than a screen";
-      return;
-    }
-    cell = parseCell(word);
+  std::vector<ansi::Cell> cells;
+  for (std::string word; rows >> word;) cells.push_back(parseCell(word));
+  if (cells.size() < cells_.size() || cells.size() % ansi::kColumns != 0) {
+    error_ = "xterm.js wrote less than a screen";
+    return;
   }
+  cells_ = std::move(cells);
 }
 
 ansi::Cell XtermScreen::cell(int column, int row) const {

@@ -11,12 +11,17 @@
 
 namespace lorvex::bbshost::testing {
 
+// What the terminal does with a program's window-size request (CSI 8;rows;columns t).
+enum class WindowRequests { ignored, honoured };
+
 class XtermScreen {
  public:
   // An xterm.js 80 columns wide after it took the bytes (UTF-8, as it reads
   // them). When Node.js or xterm.js does not run, the screen stays blank and
   // error() says why.
-  explicit XtermScreen(std::string_view bytes, int rows = ansi::kRows);
+  // Honoured window-size requests make it the size asked for, as PuTTY does.
+  explicit XtermScreen(std::string_view bytes, int rows = ansi::kRows,
+                       WindowRequests requests = WindowRequests::ignored);
 
   const std::string& error() const { return error_; }
   // A cell as a PC glyph and attribute, coloured as xterm.js draws by default
@@ -25,6 +30,8 @@ class XtermScreen {
   // decides, bold on the default foreground or an RGB colour, comes back as
   // attribute 0xFF, as does a glyph with no PC form as glyph 0x01.
   ansi::Cell cell(int column, int row) const;
+  // How many rows it has once it took the bytes.
+  int rows() const { return static_cast<int>(cells_.size()) / ansi::kColumns; }
 
  private:
   void read(const std::string& screen);

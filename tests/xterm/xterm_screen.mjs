@@ -3,7 +3,11 @@
 // a row a line, a cell a word:
 //   <code point, hex>,<foreground>,<background>,<bold><blink>
 // where a colour is d (the terminal's default), p<index> (its palette) or
-// r<rgb, hex>, and bold and blink are 0 or 1.
+// r<rgb, hex>, and bold and blink are 0 or 1. With a second argument
+// "resizes" it honours the window-size request CSI 8;rows;columns t as
+// PuTTY does (xterm.js leaves that to the program embedding it, once
+// windowOptions.setWinSizeChars allows it) and prints as many rows as it
+// has then.
 import xterm from '@xterm/headless';
 
 const { Terminal } = xterm;
@@ -34,5 +38,13 @@ function describeScreen(terminal) {
 const chunks = [];
 for await (const chunk of process.stdin) chunks.push(chunk);
 const rows = Number(process.argv[2] ?? 25);
-const terminal = new Terminal({ cols: 80, rows, allowProposedApi: true });
+const resizes = process.argv[3] === 'resizes';
+const terminal = new Terminal({ cols: 80, rows, allowProposedApi: true, windowOptions: { setWinSizeChars: resizes } });
+if (resizes) {
+  terminal.parser.registerCsiHandler({ final: 't' }, (params) => {
+    if (params[0] !== 8) return false;
+    terminal.resize(params[2] || terminal.cols, params[1] || terminal.rows);
+    return true;
+  });
+}
 terminal.write(new Uint8Array(Buffer.concat(chunks)), () => process.stdout.write(describeScreen(terminal)));
