@@ -113,6 +113,7 @@ void LrzszLog::open(std::string_view name) {
   open_ = true;
   finished_ = false;
   outcomeKnown_ = false;
+  skipsAtOpen_ = skipsHeard_ ? skipsHeard_() : 0;
   if (onOpened_) onOpened_(files_.back());
 }
 
@@ -169,6 +170,12 @@ void LrzszLog::progressLine(const std::optional<Report>& report) {
 void LrzszLog::skippedName(std::string_view text, std::string_view name) {
   const std::string_view base = name.substr(name.rfind('/') + 1);
   if (!open_ || (files_.back().name != name && files_.back().name != base)) open(name);
+  if (skipsHeard_ && skipsHeard_() == skipsAtOpen_) {
+    LoggedFile& file = files_.back();
+    if (file.size) file.bytes = *file.size;
+    finished_ = true;
+    return;
+  }
   settle(FileOutcome::skipped, text);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bbshost/transfer/progress_sink.h"
@@ -44,6 +45,11 @@ class LrzszLog {
   void feed(std::string_view bytes);
   // The stream ended: the last line and the open file are settled.
   void finish();
+  // For a send: skipsHeard counts the receiver's ZSKIP headers. sz also
+  // says "skipped" of a file the receiver took whole before sz was done
+  // sending it (its ZRINIT read while streaming): such a file, with no ZSKIP
+  // since it began, went through. Null: every skip sz reports is one.
+  void countSkipsBy(std::function<int()> skipsHeard) { skipsHeard_ = std::move(skipsHeard); }
   // The program ended well: a file it named without a closing report went
   // through (a busy machine can swallow that line; skips are reported apart).
   void settleUndecidedAsTransferred();
@@ -79,6 +85,8 @@ class LrzszLog {
   bool open_ = false;
   bool finished_ = false;      // the open file's closing report came
   bool outcomeKnown_ = false;  // the open file was skipped or refused
+  std::function<int()> skipsHeard_;
+  int skipsAtOpen_ = 0;  // skipsHeard_ when the open file began
   std::vector<std::string> messages_;
 };
 

@@ -45,6 +45,8 @@ class Relay {
   bool callerCancelled() const { return callerCancelled_; }
   // A ZMODEM header came from the caller at all.
   bool callerAnswered() const { return watch_.heardFrom(); }
+  // The ZSKIP headers the caller sent so far.
+  int callerSkips() const { return watch_.skipsHeard(); }
 
  private:
   using Clock = std::chrono::steady_clock;

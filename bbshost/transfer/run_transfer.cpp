@@ -176,6 +176,7 @@ void relayTransfer(const TransferRequest& request, CallerLink& link, ProgressSin
   std::optional<NonBlockingScope> output;
   if (link.outputDescriptor() != link.inputDescriptor()) output.emplace(link.outputDescriptor());
   Relay relay({link, data.ours.get(), messages.ours.get()}, request.idleTimeout, sink, log);
+  if (request.direction == TransferDirection::send) log.countSkipsBy([&relay] { return relay.callerSkips(); });
   const RelayStop stop = relay.run();
   if (stop != RelayStop::programEnded) child.kill();
   report.exitStatus = child.wait();
@@ -187,6 +188,7 @@ void relayTransfer(const TransferRequest& request, CallerLink& link, ProgressSin
   const bool cancel = stop != RelayStop::programEnded || report.exitStatus != 0;
   if (stop != RelayStop::hangUp) relay.finish(cancel);
   log.finish();
+  log.countSkipsBy(nullptr);
   if (report.end == TransferEnd::completed) log.settleUndecidedAsTransferred();
 }
 

@@ -11,7 +11,7 @@ constexpr std::size_t kHexDigits = 14;
 constexpr std::size_t kHeaderLength = kHexHeaderStart.size() + kHexDigits + 2;  // and CR LF
 
 // The headers a receiver or sender repeats while what it gets is broken.
-constexpr int kZrqinit = 0, kZrinit = 1, kZnak = 6, kZrpos = 9;
+constexpr int kZrqinit = 0, kZrinit = 1, kZskip = 5, kZnak = 6, kZrpos = 9;
 // A clean path gives the odd repeat (a ZRINIT answering a late ZRQINIT);
 // this many of the same header in a row is the path.
 constexpr int kRepeatsOfAlteredPath = 4;
@@ -87,6 +87,7 @@ void ZmodemWatch::header(const Header& header) {
   const bool same = last_ && last_->type == header.type && last_->position == header.position;
   repeats_ = same ? repeats_ + 1 : 1;
   last_ = header;
+  if (header.type == kZskip) ++skips_;
   if (repeatable(header.type) && repeats_ >= kRepeatsOfAlteredPath) altered_ = true;
 }
 

@@ -25,6 +25,8 @@ class ZmodemWatch {
   bool altered() const { return altered_; }
   // A ZMODEM header came from the caller at all.
   bool heardFrom() const { return heardFrom_; }
+  // How many ZSKIP headers came: a receiver's word that it skips a file.
+  int skipsHeard() const { return skips_; }
 
  private:
   struct Header {
@@ -42,6 +44,7 @@ class ZmodemWatch {
   int repeats_ = 0;
   bool altered_ = false;
   bool heardFrom_ = false;
+  int skips_ = 0;
 };
 
 }  // namespace lorvex::transfer

@@ -150,6 +150,25 @@ TEST(LrzszLog, FilesWithoutAClosingReportAreSettledByTheProgramsEnd) {
             (std::vector<FileOutcome>{FileOutcome::transferred, FileOutcome::skipped, FileOutcome::transferred}));
 }
 
+// sz says "skipped" also of a file the receiver took whole before sz was
+// done sending it (it read the receiver's ZRINIT while streaming): only a
+// ZSKIP from the receiver since the file began makes it a skip.
+TEST(LrzszLog, SzsSkipIsOneOnlyWithTheReceiversZskip) {
+  const std::string messages =
+      "Sending: big\n\rBytes Sent:   1024/  8192   BPS:100  ETA 00:00  sz: skipped: /files/big\nSending: y\n";
+  for (const int zskips : {0, 1}) {
+    int heard = 0;
+    LrzszLog log(nullptr, nullptr, [&](const LoggedFile& file) { heard += file.name == "big" ? zskips : 0; });
+    log.countSkipsBy([&] { return heard; });
+    log.feed(messages);
+    log.finish();
+    ASSERT_EQ(log.files().size(), 2u);
+    const LoggedFile& big = log.files().front();
+    EXPECT_EQ(big.outcome, zskips ? FileOutcome::skipped : FileOutcome::transferred) << zskips;
+    EXPECT_EQ(big.bytes, zskips ? 1024u : 8192u) << zskips;
+  }
+}
+
 TEST(LrzszLog, OtherLinesAreKeptAsMessages) {
   LrzszLog log(nullptr, nullptr);
   log.feed("Sending: x\nRetry 0: Timeout on pathname\n\rTransfer incomplete\n");
