@@ -22,8 +22,10 @@ bool TextRows::feed(std::string_view bytes) {
   return !ended_;
 }
 
+// A CR left at the end is the last line's end, as CR LF would be: after a
+// row that just filled the screen's width it ends that row, not one more.
 void TextRows::finish() {
-  if (!ended_ && (!row_.empty() || afterCarriageReturn_)) handOn(TextRow::End::line);
+  if (!ended_ && (!row_.empty() || (afterCarriageReturn_ && !justWrapped_))) handOn(TextRow::End::line);
   ended_ = true;
 }
 

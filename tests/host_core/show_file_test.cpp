@@ -80,6 +80,17 @@ TEST(ShowFile, ALineOfEightyColumnsTakesOneRow) {
   EXPECT_EQ(host.sysopText(1, 2, 4), "next");
 }
 
+// So does a last line of 80 columns that a bare CR ends (before the end of
+// the file or its ^Z): the listing ends where CR LF would have left it.
+TEST(ShowFile, ALastLineOfEightyColumnsEndedByACarriageReturnTakesOneRow) {
+  for (const std::string end : {"\r\n", "\r", "\r\x1a"}) {
+    VirtualHost host;
+    shown(host, "first\r\n" + std::string(80, '=') + end);
+    EXPECT_EQ(host.sysopScreen().cursorRow(), 3) << ::testing::PrintToString(end);
+    EXPECT_EQ(host.sysopText(1, 3, 80), std::string(80, ' '));
+  }
+}
+
 // A DOS editor may end the last line with ^Z instead of CR LF.
 TEST(ShowFile, TheTextBeforeACtrlZIsShownAndNothingAfter) {
   VirtualHost host;
