@@ -38,6 +38,9 @@ class KeyDecoder {
   void feed(std::string_view bytes, std::vector<int>& keys);
   // True while bytes of an unfinished sequence are held.
   bool holding() const { return state_ != State::ground; }
+  // True while what is held is code page 437 keys of their own unless the
+  // rest of a UTF-8 character follows: they are not to wait long.
+  bool holdingCp437Keys() const { return state_ == State::utf8 && charset_ == Charset::cp437; }
   // No more bytes came in time: a lone ESC is ESC (two are two), ESC O is Alt-O, a lone
   // meta byte is Alt with its letter (utf8), held bytes that began no whole
   // UTF-8 character are their code page 437 keys (cp437); anything else held

@@ -15,7 +15,10 @@ Session::Session(SessionSetup setup, SessionPorts ports)
       clock_(ports_.clock != nullptr ? *ports_.clock : steadyClock_),
       log_(ports_.log != nullptr ? *ports_.log : ownLog_.emplace(std::filesystem::path(setup_.logDir) / kHostLogName)),
       local_(ports_.local, setup_.localCharset, ansi::Cp437Keys::utf8Too, ansi::C1Bytes::controls),
-      pump_(local_, ports_.remote != nullptr ? &remote_.emplace(*ports_.remote, setup_.remoteCharset, setup_.callerCp437Keys) : nullptr,
+      pump_(local_,
+            ports_.remote != nullptr ? &remote_.emplace(*ports_.remote, setup_.remoteCharset, setup_.callerCp437Keys,
+                                                        ansi::C1Bytes::glyphs, TerminalSide::kCallerKeyWait)
+                                     : nullptr,
             ports_.signals, clock_,
             PumpSettings{ports_.terminal, setup_.idleLimit, [this](bool show) { idleWarning(show); }}),
       edges_(std::make_unique<Edges>(*this)),

@@ -8,9 +8,6 @@
 namespace lorvex::bbshost {
 namespace {
 
-// A lone ESC is ESC once this long has passed with nothing after it.
-constexpr std::chrono::milliseconds kEscapeWait{50};
-
 // The last row holding anything visible, or 0.
 int lastUsedRow(const ansi::CellGrid& screen) {
   for (int row = ansi::kRows; row >= 1; --row) {
@@ -24,8 +21,9 @@ int lastUsedRow(const ansi::CellGrid& screen) {
 
 }  // namespace
 
-TerminalSide::TerminalSide(Endpoint& endpoint, ansi::Charset charset, ansi::Cp437Keys cp437Keys, ansi::C1Bytes c1)
-    : endpoint_(endpoint), encoder_(charset, c1), decoder_(charset, cp437Keys) {
+TerminalSide::TerminalSide(Endpoint& endpoint, ansi::Charset charset, ansi::Cp437Keys cp437Keys, ansi::C1Bytes c1,
+                           std::chrono::milliseconds keyWait)
+    : endpoint_(endpoint), encoder_(charset, c1), decoder_(charset, cp437Keys), keyWait_(keyWait) {
   encoder_.setTerminalColumns(endpoint_.terminalColumns());
 }
 
@@ -95,7 +93,7 @@ void TerminalSide::sendHeld() {
 
 std::optional<TerminalSide::Clock::time_point> TerminalSide::keyDeadline() const {
   if (!holdingKeys()) return std::nullopt;
-  return lastInput_ + kEscapeWait;
+  return lastInput_ + (decoder_.holdingCp437Keys() ? std::min(keyWait_, kLocalKeyWait) : keyWait_);
 }
 
 void TerminalSide::expireKeys(std::vector<int>& keys, Clock::time_point now) {

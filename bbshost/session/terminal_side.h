@@ -18,11 +18,19 @@ namespace lorvex::bbshost {
 class TerminalSide {
  public:
   using Clock = std::chrono::steady_clock;
+  // How long the start of a key (a lone ESC, a UTF-8 glyph's first byte) waits
+  // for the rest. The sysop's terminal is at hand; a caller's bytes may cross
+  // a relay that passes them on in pieces, with a mobile link's jitter between
+  // them: an arrow split there must not become ESC (the quit key) and "[A". A
+  // code page 437 caller's byte that is a glyph of its own unless UTF-8
+  // follows waits no longer than the sysop's.
+  static constexpr std::chrono::milliseconds kLocalKeyWait{50};
+  static constexpr std::chrono::milliseconds kCallerKeyWait{500};
 
   // c1: what the terminal makes of bytes 0x80-0x9F while it is cp437; it
   // belongs to the kind of terminal the side is and stays through setCharset.
   TerminalSide(Endpoint& endpoint, ansi::Charset charset, ansi::Cp437Keys cp437Keys = ansi::Cp437Keys::utf8Too,
-               ansi::C1Bytes c1 = ansi::C1Bytes::glyphs);
+               ansi::C1Bytes c1 = ansi::C1Bytes::glyphs, std::chrono::milliseconds keyWait = kLocalKeyWait);
 
   // The screen as the door painted it for this side.
   const ansi::CellGrid& screen() const { return screen_; }
@@ -77,6 +85,7 @@ class TerminalSide {
   bool dirty_ = true;
   bool paintAsked_ = false;
   bool gone_ = false;
+  std::chrono::milliseconds keyWait_;
   Clock::time_point lastInput_{};
   std::uint64_t inputCount_ = 0;
   std::uint64_t repaintsAsked_ = 0;
