@@ -5,9 +5,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -53,21 +51,6 @@ std::string charsetReason(CharsetChoice choice, ansi::Charset charset, const std
 }
 
 ansi::Charset initialCharset(CharsetChoice choice) { return choice == CharsetChoice::cp437 ? ansi::Charset::cp437 : ansi::Charset::utf8; }
-
-// Terminal types (as a prefix, in any case) of emulators that read every
-// CSI sequence whole, so that one they do not know shows nothing: xterm and
-// those that call themselves xterm (PuTTY, macOS Terminal, VTE, Windows
-// Terminal), the DEC VTs from the VT100 on, the Linux console, screen, tmux.
-constexpr std::string_view kVtTerminals[] = {"xterm", "putty",  "vt1",  "vt2",  "vt3",     "vt4",
-                                             "linux", "screen", "tmux", "rxvt", "konsole", "gnome"};
-
-bool isVtTerminalType(std::string_view terminalType) {
-  std::string lower(terminalType);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return std::any_of(std::begin(kVtTerminals), std::end(kVtTerminals),
-                     [&](std::string_view name) { return lower.starts_with(name); });
-}
 
 bool holdsIac(std::string_view bytes) { return bytes.find(static_cast<char>(TELNET_IAC)) != std::string_view::npos; }
 

@@ -17,6 +17,11 @@ constexpr std::string_view kCp437Terminals[] = {"ansi",    "pcansi", "syncterm",
 // ATASCII, Prestel, Beeb7, AtariST+VT52 and VIEWDATA modes.
 constexpr std::string_view kNonAnsiTerminals[] = {"dumb",  "vt52",    "commodore", "petscii", "atascii",
                                                   "atari", "prestel", "beeb",      "viewdata"};
+// xterm and those that call themselves xterm (PuTTY, macOS Terminal, VTE,
+// Windows Terminal), the DEC VTs from the VT100 on, the Linux console,
+// screen, tmux and the desktop emulators.
+constexpr std::string_view kVtTerminals[] = {"xterm", "putty",  "vt1",  "vt2",  "vt3",     "vt4",
+                                             "linux", "screen", "tmux", "rxvt", "konsole", "gnome"};
 
 std::string lowerCase(std::string_view text) {
   std::string lower(text);
@@ -39,5 +44,7 @@ ansi::Charset charsetForTerminalType(std::string_view terminalType) {
 }
 
 bool isNonAnsiTerminalType(std::string_view terminalType) { return startsWithOneOf(terminalType, kNonAnsiTerminals); }
+
+bool isVtTerminalType(std::string_view terminalType) { return startsWithOneOf(terminalType, kVtTerminals); }
 
 }  // namespace lorvex::bbshost

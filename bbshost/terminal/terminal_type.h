@@ -13,5 +13,8 @@ ansi::Charset charsetForTerminalType(std::string_view terminalType);
 // Terminals that announce they take no ANSI: a dumb terminal, a VT52, the
 // Commodore, Atari, Viewdata and BBC Micro ones.
 bool isNonAnsiTerminalType(std::string_view terminalType);
+// VT-class emulators, which read every CSI sequence whole, so that one they
+// do not know shows nothing.
+bool isVtTerminalType(std::string_view terminalType);
 
 }  // namespace lorvex::bbshost
