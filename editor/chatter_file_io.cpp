@@ -1,4 +1,5 @@
 // Loading and saving LORVEX<n>.CFG on disk.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,34 +46,21 @@ class FilePieces : public ChatterBytes {
   int error_ = 0;
 };
 
-// The locked file 64 KB at a time from its start; a read error ends it.
-class LockedPieces : public ChatterBytes {
- public:
-  explicit LockedPieces(int fd) : fd_(fd), failed_(::lseek(fd, 0, SEEK_SET) != 0) {}
-
-  std::string_view nextPiece() override {
-    if (failed_) return {};
-    ssize_t got = 0;
-    do {
-      got = ::read(fd_, buffer_.data(), buffer_.size());
-    } while (got < 0 && errno == EINTR);
-    failed_ = got < 0;
-    return failed_ ? std::string_view() : std::string_view(buffer_.data(), static_cast<std::size_t>(got));
-  }
-  bool failed() const { return failed_; }
-
- private:
-  int fd_;
-  std::vector<char> buffer_ = std::vector<char>(65536);
-  bool failed_;
-};
-
-// What the locked file holds now, with the defaults; nothing when it does not read.
+// What the locked file holds now, with the defaults; nothing when it does not
+// read. It is read through a descriptor of its own, from the start: the lock
+// stays with the lock's, which stays open.
 std::optional<ChatterDef> lockedChatter(const files::FileLock& lock, int chatterNumber) {
-  LockedPieces pieces(lock.descriptor());
+  const int copy = ::fcntl(lock.descriptor(), F_DUPFD_CLOEXEC, 0);
+  FilePointer file(copy >= 0 ? ::fdopen(copy, "rb") : nullptr);
+  if (!file) {
+    if (copy >= 0) ::close(copy);
+    return std::nullopt;
+  }
+  std::rewind(file.get());
+  FilePieces pieces(file.get());
   ChatterDef chatter;
   ChatterTextProblem bad;
-  if (!readChatterText(pieces, chatter, bad) || pieces.failed()) return std::nullopt;
+  if (!readChatterText(pieces, chatter, bad) || pieces.error() != 0) return std::nullopt;
   applyChatterDefaults(chatter, chatterNumber);
   return chatter;
 }
