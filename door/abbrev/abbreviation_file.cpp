@@ -50,12 +50,6 @@ std::string lineEndOf(std::string_view bytes) {
   return "\n";
 }
 
-}  // namespace
-
-bool isAbbrevEndMark(std::string_view line) { return line == kAbbrevEndMark || line == kAbbrevEndMarkUtf8; }
-
-namespace {
-
 // Blanks an editor left after an abbreviation: a typed word never ends in
 // one, so the pair would never expand. The file keeps them. An abbreviation
 // that is the end mark but for them keeps them too: without, the table the
@@ -67,6 +61,8 @@ std::string withoutTrailingBlanks(std::string line) {
 }
 
 }  // namespace
+
+bool isAbbrevEndMark(std::string_view line) { return line == kAbbrevEndMark || line == kAbbrevEndMarkUtf8; }
 
 AbbreviationFile parseAbbreviationFile(std::string_view bytes) {
   AbbreviationFile file;
